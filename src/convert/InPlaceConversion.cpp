@@ -1,0 +1,49 @@
+// Local2UniChar2 and Uni2LocalChar2: conversion where the string stands,
+// scanning from a copy in a scratch area on the call's stack.
+#include <cstring>
+
+#include "convert/ConvertChars.h"
+#include "dravon.h"
+#include "frame/IsGbSystem.h"
+
+using namespace dravon;
+
+namespace {
+
+// Terminator included.
+constexpr int32_t kScratchSize = 4096;
+
+void ConvertInPlace(char *text, int32_t textLen, const CharTbl &table,
+                    KeyLayout keyLayout)
+{
+    if (text == nullptr)
+        return;
+    if (textLen <= 0 || textLen > kScratchSize)
+        return;
+    if (IsGbSystem != 1)
+        return;
+    // textLen is only a gate and says nothing reliable about the string:
+    // look for the terminator within the scratch area's size, and refuse a
+    // string that has none there rather than overrun the copy.
+    const void *end = std::memchr(text, 0, kScratchSize);
+    if (end == nullptr)
+        return;
+    const size_t n = static_cast<size_t>(static_cast<const char *>(end) - text);
+    unsigned char scratch[kScratchSize];
+    std::memcpy(scratch, text, n);
+    // The terminator stays where it is; the scan writes exactly n bytes.
+    ConvertSpan(scratch, n, reinterpret_cast<unsigned char *>(text), table,
+                keyLayout);
+}
+
+}  // namespace
+
+extern "C" void DRAVON_CALL Local2UniChar2(char *text, int32_t textLen)
+{
+    ConvertInPlace(text, textLen, LocalCharTbl, LocalCharIndex);
+}
+
+extern "C" void DRAVON_CALL Uni2LocalChar2(char *text, int32_t textLen)
+{
+    ConvertInPlace(text, textLen, UniCharTbl, UniCharIndex);
+}
