@@ -4,14 +4,16 @@
 
 namespace dravon {
 
-void ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
-                 const CharTbl &table, KeyLayout keyLayout)
+size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
+                   const CharTbl &table, KeyLayout keyLayout)
 {
     size_t i = 0;
     while (i < n) {
         const unsigned char lead = in[i];
-        if (lead < 0xA0 || i + 1 == n) {
+        if (lead < 0xA0 || i + 1 == n || in[i + 1] == 0) {
             out[i] = lead;
+            if (i + 1 == n && lead >= 0xA0)
+                return n - 1;
             ++i;
             continue;
         }
@@ -29,6 +31,7 @@ void ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
         }
         i += 2;
     }
+    return n;
 }
 
 void ConvertChars(const unsigned char *inText, unsigned char *outText,

@@ -18,10 +18,14 @@ namespace dravon {
 void ConvertChars(const unsigned char *inText, unsigned char *outText,
                   const CharTbl &table, KeyLayout keyLayout);
 
-// The same scan over exactly n bytes, NUL bytes included (each is a single
-// byte), writing exactly n bytes and no terminator.
-void ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
-                 const CharTbl &table, KeyLayout keyLayout);
+// The same scan over exactly n bytes, writing exactly n bytes and no
+// terminator.  A NUL byte ends a string, so it is never a trail byte: a
+// lead byte before it is copied, and the NUL too, as a single byte.  The
+// result is n, or n - 1 when the last byte is a lead byte that was copied
+// for want of its trail byte, so that a caller converting a stream in
+// pieces can hold that byte back for the next piece.
+size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
+                   const CharTbl &table, KeyLayout keyLayout);
 
 }  // namespace dravon
 

@@ -59,15 +59,30 @@ TEST(ConvertChars, ScansPairsAndSingleBytes)
     }
 }
 
-// Spans run through NUL bytes, which are single bytes like any other.
-TEST(ConvertChars, SpanCoversNulBytesAndWritesNoTerminator)
+// A span converts each run between NUL bytes as a string of its own, and
+// tells when it ended on a lead byte.
+TEST(ConvertChars, SpanConvertsRunsBetweenNulBytes)
 {
     static const CharTbl table = MakeTable();
-    const std::string in = Bytes("\xB0\xA1\x00\xB0\xA1\x00\xB0");
-    std::string out(in.size() + 1, '#');
-    ConvertSpan(reinterpret_cast<const unsigned char *>(in.data()), in.size(),
-                reinterpret_cast<unsigned char *>(&out[0]), table, LocalCharIndex);
-    EXPECT_EQ(out, Bytes("\xB0\xDA\x00\xB0\xDA\x00\xB0#"));
+    const struct {
+        std::string in, out;
+        size_t result;
+    } cases[] = {
+        {Bytes("\xB0\xA1\x00\xB0\xA1\x00\xB0"), Bytes("\xB0\xDA\x00\xB0\xDA\x00\xB0"), 6},
+        {Bytes("\xB0\x00\xB0\xA1"), Bytes("\xB0\x00\xB0\xDA"), 4},
+        {Bytes("\x00\x00"), Bytes("\x00\x00"), 2},
+        {Bytes("\xB0\xA1\xB0\xA1"), Bytes("\xB0\xDA\xB0\xDA"), 4},
+        {Bytes("\xA1"), Bytes("\xA1"), 0},
+        {Bytes(""), Bytes(""), 0},
+    };
+    for (const auto &c : cases) {
+        std::string out(c.in.size() + 1, '#');
+        const size_t result = ConvertSpan(reinterpret_cast<const unsigned char *>(c.in.data()),
+                                          c.in.size(), reinterpret_cast<unsigned char *>(&out[0]),
+                                          table, LocalCharIndex);
+        EXPECT_EQ(out, c.out + "#") << testing::PrintToString(c.in);
+        EXPECT_EQ(result, c.result) << testing::PrintToString(c.in);
+    }
 }
 
 }  // namespace
