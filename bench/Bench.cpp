@@ -1,0 +1,296 @@
+// dravon-bench: the conversions against memcpy and strlen of the same
+// buffers.  Cases are named <case>/<direction>/<percent>/<size> so that
+// ratios.py can pair each conversion with its memcpy.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Charsets.h"
+#include "convert/ConvertChars.h"
+#include "dravon.h"
+#include "frame/IsGbSystem.h"
+#include "tables/CharTbl.h"
+
+namespace dravon::bench {
+namespace {
+
+constexpr size_t kKiB = 1024;
+constexpr size_t kMiB = 1024 * kKiB;
+constexpr size_t kInPlaceSize = 4 * kKiB;  // the in-place scratch area
+
+struct Input {
+    Direction direction;
+    int percent;
+    size_t size;
+};
+
+std::string SizeName(size_t size)
+{
+    return size >= kMiB ? std::to_string(size / kMiB) + "MiB"
+                        : std::to_string(size / kKiB) + "KiB";
+}
+
+std::string CaseName(const char *name, const Input &input)
+{
+    return std::string(name) + "/" + DirectionName(input.direction) + "/" +
+           std::to_string(input.percent) + "/" + SizeName(input.size);
+}
+
+// One input at a time: the cases of an input are registered together, so
+// a 64 MiB text is made once and the memory of all of them is never held
+// at once.  The output buffer is written once here so that no case pays
+// for its first touch.
+// Both buffers start at the same offset from a page (memcpy's speed
+// depends on how source and destination lie to each other, and malloc
+// alone would make that differ from input to input).
+class Buffer {
+public:
+    void Assign(const std::vector<unsigned char> &bytes)
+    {
+        storage_.assign(bytes.size() + kPage, 0);
+        data_ = storage_.data() + (kPage - reinterpret_cast<uintptr_t>(storage_.data()) % kPage);
+        std::memcpy(data_, bytes.data(), bytes.size());
+        size_ = bytes.size();
+    }
+    unsigned char *data() { return data_; }
+    size_t size() const { return size_; }
+    unsigned char operator[](size_t i) const { return data_[i]; }
+
+private:
+    static constexpr size_t kPage = 4096;
+    std::vector<unsigned char> storage_;
+    unsigned char *data_ = nullptr;
+    size_t size_ = 0;
+};
+
+struct Buffers {
+    Input input{Direction::Gb2Big5, -1, 0};
+    Buffer text;
+    Buffer out;
+};
+
+Buffers &BuffersFor(const Input &input)
+{
+    static Buffers buffers;
+    if (buffers.input.direction != input.direction ||
+        buffers.input.percent != input.percent || buffers.input.size != input.size) {
+        buffers.text.Assign(MakeText(input.direction, input.percent, input.size));
+        buffers.out.Assign(std::vector<unsigned char>(input.size, 0xEE));
+        buffers.input = input;
+    }
+    return buffers;
+}
+
+const CharTbl &TableOf(Direction direction)
+{
+    return direction == Direction::Gb2Big5 ? LocalCharTbl : UniCharTbl;
+}
+
+KeyLayout LayoutOf(Direction direction)
+{
+    return direction == Direction::Gb2Big5 ? LocalCharIndex : UniCharIndex;
+}
+
+void SetShare(benchmark::State &state, const Buffer &text)
+{
+    size_t twoByte = 0;
+    for (size_t i = 0; text[i] != 0;) {
+        const size_t step = text[i] >= 0xA0 && text[i + 1] != 0 ? 2 : 1;
+        if (step == 2)
+            twoByte += 2;
+        i += step;
+    }
+    state.counters["two_byte_share"] = static_cast<double>(twoByte) /
+                                       static_cast<double>(text.size() - 1);
+}
+
+void Finish(benchmark::State &state, size_t bytes)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(bytes));
+}
+
+void Memcpy(benchmark::State &state, Input input)
+{
+    Buffers &b = BuffersFor(input);
+    for (auto _ : state) {
+        std::memcpy(b.out.data(), b.text.data(), input.size);
+        benchmark::DoNotOptimize(b.out.data());
+        benchmark::ClobberMemory();
+    }
+    SetShare(state, b.text);
+    Finish(state, input.size);
+}
+
+void Strlen(benchmark::State &state, Input input)
+{
+    Buffers &b = BuffersFor(input);
+    const char *text = reinterpret_cast<const char *>(b.text.data());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text);
+        benchmark::DoNotOptimize(std::strlen(text));
+    }
+    Finish(state, input.size);
+}
+
+void ConvertCharsCase(benchmark::State &state, Input input)
+{
+    Buffers &b = BuffersFor(input);
+    const CharTbl &table = TableOf(input.direction);
+    const KeyLayout layout = LayoutOf(input.direction);
+    for (auto _ : state) {
+        ConvertChars(b.text.data(), b.out.data(), table, layout);
+        benchmark::DoNotOptimize(b.out.data());
+        benchmark::ClobberMemory();
+    }
+    Finish(state, input.size);
+}
+
+void PublicCase(benchmark::State &state, Input input)
+{
+    Buffers &b = BuffersFor(input);
+    const char *in = reinterpret_cast<const char *>(b.text.data());
+    char *out = reinterpret_cast<char *>(b.out.data());
+    const bool gb = input.direction == Direction::Gb2Big5;
+    for (auto _ : state) {
+        if (gb)
+            Local2UniChar(in, out);
+        else
+            Uni2LocalChar(in, out);
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    Finish(state, input.size);
+}
+
+// The string is converted again and again where it stands.  Every output
+// pair starts with a byte from 0xA1 up and has no zero byte, so each pass
+// sees pairs and single bytes at the same positions as the first.
+void InPlaceCase(benchmark::State &state, Input input)
+{
+    Buffers &b = BuffersFor(input);
+    std::memcpy(b.out.data(), b.text.data(), input.size);
+    char *text = reinterpret_cast<char *>(b.out.data());
+    const int32_t textLen = static_cast<int32_t>(input.size);
+    const bool gb = input.direction == Direction::Gb2Big5;
+    for (auto _ : state) {
+        if (gb)
+            Local2UniChar2(text, textLen);
+        else
+            Uni2LocalChar2(text, textLen);
+        benchmark::DoNotOptimize(text);
+        benchmark::ClobberMemory();
+    }
+    Finish(state, input.size);
+}
+
+void InitCharTblCase(benchmark::State &state, size_t fileBytes)
+{
+    for (auto _ : state) {
+        if (InitCharTbl() != 1) {
+            state.SkipWithError("InitCharTbl failed");
+            break;
+        }
+    }
+    Finish(state, fileBytes);
+}
+
+std::string ReadFile(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The shipped tables when the source tree has them, else generated ones,
+// written into a fresh working directory where InitCharTbl looks.
+size_t PrepareTables(const std::filesystem::path &dir)
+{
+    const std::filesystem::path shipped = DRAVON_SOURCE_DIR "/data";
+    size_t bytes = 0;
+    const struct {
+        const char *name;
+        Direction direction;
+    } files[] = {{"dravongb.cod", Direction::Gb2Big5}, {"dravonbg.cod", Direction::Big52Gb}};
+    for (const auto &f : files) {
+        std::string content;
+        if (std::filesystem::exists(shipped / f.name)) {
+            content = ReadFile(shipped / f.name);
+            std::fprintf(stderr, "tables: %s shipped\n", f.name);
+        } else {
+            content = MakeTableFile(f.direction);
+            std::fprintf(stderr, "tables: %s generated\n", f.name);
+        }
+        std::ofstream(dir / f.name, std::ios::binary) << content;
+        bytes += content.size();
+    }
+    return bytes;
+}
+
+void RegisterCases(size_t tableBytes)
+{
+    benchmark::RegisterBenchmark("InitCharTbl/both/0/files", InitCharTblCase, tableBytes);
+    const Direction directions[] = {Direction::Gb2Big5, Direction::Big52Gb};
+    const int percents[] = {0, 35, 65, 100};
+    for (size_t size : {64 * kKiB, 64 * kMiB}) {
+        for (Direction d : directions) {
+            for (int p : percents) {
+                const Input input{d, p, size};
+                const char *pub = d == Direction::Gb2Big5 ? "Local2UniChar" : "Uni2LocalChar";
+                benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy, input);
+                benchmark::RegisterBenchmark(CaseName("strlen", input).c_str(), Strlen, input);
+                benchmark::RegisterBenchmark(CaseName("ConvertChars", input).c_str(),
+                                             ConvertCharsCase, input);
+                benchmark::RegisterBenchmark(CaseName(pub, input).c_str(), PublicCase, input);
+            }
+        }
+    }
+    for (Direction d : directions) {
+        for (int p : percents) {
+            const Input input{d, p, kInPlaceSize};
+            const char *name = d == Direction::Gb2Big5 ? "Local2UniChar2" : "Uni2LocalChar2";
+            benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy, input);
+            benchmark::RegisterBenchmark(CaseName(name, input).c_str(), InPlaceCase, input);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dravon::bench
+
+int main(int argc, char **argv)
+{
+    using namespace dravon::bench;
+    namespace fs = std::filesystem;
+    // The conversions convert only on a GB system; this is how the POSIX
+    // build finds one.
+    setenv("LC_ALL", "zh_CN.UTF-8", 1);
+    const fs::path oldCwd = fs::current_path();
+    const fs::path dir = fs::temp_directory_path() /
+                         ("dravon-bench-" + std::to_string(static_cast<long>(getpid())));
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    const size_t tableBytes = PrepareTables(dir);
+    if (InitCharTbl() != 1 || dravon::IsGbSystem != 1) {
+        std::fprintf(stderr, "dravon-bench: cannot load the tables as a GB system\n");
+        return 1;
+    }
+    RegisterCases(tableBytes);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::current_path(oldCwd);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return 0;
+}
