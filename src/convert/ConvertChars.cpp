@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "convert/PairMap.h"
+#include "convert/PairRule.h"
+
 namespace dravon {
 
 namespace {
@@ -35,72 +38,139 @@ Word LeadBits(Word w)
     return w & ((w << 1) | (w << 2)) & kHighBits;
 }
 
-// The layouts of the library's own tables are inlined; any other goes
-// through its pointer.
-struct LocalLayout {
-    int32_t operator()(uint32_t lead, uint32_t trail) const { return LocalCharIndex(lead, trail); }
-};
-struct UniLayout {
-    int32_t operator()(uint32_t lead, uint32_t trail) const { return UniCharIndex(lead, trail); }
-};
-struct AnyLayout {
-    KeyLayout keyLayout;
-    int32_t operator()(uint32_t lead, uint32_t trail) const { return keyLayout(lead, trail); }
-};
-
-// Writes the pair's counterpart, or the pair itself when the entry lies
-// outside the table, is the no-counterpart mark or holds a zero byte
-// (writing it would cut the string short there).  A NUL trail byte keeps
-// the pair too, which is the same as copying the lead byte and then the
-// NUL as single bytes.
-template <typename Layout>
-void ConvertPair(const unsigned char *in, unsigned char *out, const CharTbl &table,
-                 Layout layout)
+// The word with p[0] in its low byte whatever the machine's byte order, so
+// that the lowest flagged byte is the first in memory.  Compilers make this
+// a single load.
+Word LoadLow(const unsigned char *p)
 {
-    const unsigned lead = in[0];
-    const unsigned trail = in[1];
-    const uint32_t e = static_cast<uint32_t>(layout(lead, trail)) + 1u;
-    const bool inside = e < static_cast<uint32_t>(kCharTblEntries);
-    const unsigned char *c = table.entry[inside ? e : 0u];
-    const unsigned c0 = c[0];
-    const unsigned c1 = c[1];
-    const bool keep = !inside || c0 == kNoCounterpart || c0 == 0 || c1 == 0 || trail == 0;
-    out[0] = static_cast<unsigned char>(keep ? lead : c0);
-    out[1] = static_cast<unsigned char>(keep ? trail : c1);
+    return Word{p[0]} | Word{p[1]} << 8 | Word{p[2]} << 16 | Word{p[3]} << 24 |
+           Word{p[4]} << 32 | Word{p[5]} << 40 | Word{p[6]} << 48 | Word{p[7]} << 56;
 }
 
+// A pair by its slot in a map: one read, one exclusive or.
+struct MapPairs {
+    const PairMap &map;
+    void operator()(const unsigned char *in, unsigned char *out) const
+    {
+        const unsigned char *d =
+            map.delta[static_cast<unsigned>(in[0] - 0xA0) << 8 | in[1]];
+        uint16_t pair, delta;
+        std::memcpy(&pair, in, 2);
+        std::memcpy(&delta, d, 2);
+        pair = static_cast<uint16_t>(pair ^ delta);
+        std::memcpy(out, &pair, 2);
+    }
+};
+
+// A pair by the table itself.
 template <typename Layout>
-size_t Scan(const unsigned char *in, size_t n, unsigned char *out, const CharTbl &table,
-            Layout layout)
+struct TablePairs {
+    const CharTbl &table;
+    Layout layout;
+    void operator()(const unsigned char *in, unsigned char *out) const
+    {
+        ConvertPair(in, out, table, layout);
+    }
+};
+
+// The scan works through blocks of 64 bytes.  It copies a block as it
+// is, finds all its lead bytes at once with word arithmetic, then writes
+// each lead byte's pair over the copy.  No branch depends on where a run
+// of single bytes or of pairs ends, which in mixed text no predictor can
+// guess; only blocks of single bytes alone, of pairs alone or of both
+// take different ways, and those come in long stretches.
+constexpr size_t kBlockSize = 64;
+constexpr Word kEvenBits = 0x5555555555555555u;
+constexpr Word kOddBits = ~kEvenBits;
+
+// Bit k set when byte k of the block at p is 0xA0 or above.  The
+// multiplication gathers the top bit of every byte of a word into its
+// top byte, byte k's at bit 56 + k.
+Word HighBytes(const unsigned char *p)
+{
+    Word high = 0;
+    for (size_t w = 0; w < kBlockSize / kWordSize; ++w) {
+        const Word bits = LeadBits(LoadLow(p + w * kWordSize)) >> 7;
+        high |= (bits * 0x0102040810204080u) >> 56 << (w * kWordSize);
+    }
+    return high;
+}
+
+// The lead bytes among the high bytes: in each run of high bytes the
+// first, third, fifth... are lead bytes and the others their trail bytes.
+// When byte 0 is the trail byte of a pair from the previous block it
+// begins no run.  Adding each run's first bit to the runs clears exactly
+// the runs that begin on an even bit.
+Word LeadBytes(Word high, bool trailFirst)
+{
+    const Word h = high & ~Word{trailFirst};
+    const Word starts = h & ~(h << 1);
+    const Word evenRuns = h & ~(h + (starts & kEvenBits));
+    const Word oddRuns = h & ~evenRuns;
+    return (evenRuns & kEvenBits) | (oddRuns & kOddBits);
+}
+
+// The index of the lowest set bit of bits, which is not zero (de Bruijn).
+size_t LowestBit(Word bits)
+{
+    static const unsigned char kIndex[64] = {
+        0,  1,  48, 2,  57, 49, 28, 3,  61, 58, 50, 42, 38, 29, 17, 4,
+        62, 55, 59, 36, 53, 51, 43, 22, 45, 39, 33, 30, 24, 18, 12, 5,
+        63, 47, 56, 27, 60, 41, 37, 16, 54, 35, 52, 21, 44, 32, 23, 11,
+        46, 26, 40, 15, 34, 20, 31, 10, 25, 14, 19, 9,  13, 8,  7,  6};
+    return kIndex[((bits & (0 - bits)) * 0x03F79D71B4CB0A89u) >> 58];
+}
+
+template <typename Pairs>
+size_t Scan(const unsigned char *in, size_t n, unsigned char *out, Pairs pairs)
 {
     size_t i = 0;
-    for (;;) {
-        // Single bytes, two words at a time while two whole words are left.
-        while (i + 2 * kWordSize <= n) {
-            const Word w0 = Load(in + i);
-            const Word w1 = Load(in + i + kWordSize);
-            if (LeadBits(w0 | w1) != 0)
-                break;
-            Store(out + i, w0);
-            Store(out + i + kWordSize, w1);
-            i += 2 * kWordSize;
+    // A block's last byte may be a lead byte whose trail byte is the next
+    // block's first: its pair is written at once, and the trail byte's
+    // output is kept to be written again over the next block's copy.
+    bool trailFirst = false;
+    unsigned char trailOut = 0;
+    while (i + kBlockSize < n) {
+        const unsigned char *src = in + i;
+        unsigned char *dst = out + i;
+        for (size_t w = 0; w < kBlockSize; w += kWordSize)
+            Store(dst + w, Load(src + w));
+        dst[0] = trailFirst ? trailOut : src[0];
+        const Word leads = LeadBytes(HighBytes(src), trailFirst);
+        if (leads != 0) {
+            const Word pairBytes = leads | leads << 1 | Word{trailFirst};
+            if (pairBytes == ~Word{0}) {
+                for (size_t k = trailFirst ? 1 : 0; k < kBlockSize; k += 2)
+                    pairs(src + k, dst + k);
+            } else {
+                for (Word rest = leads; rest != 0; rest &= rest - 1) {
+                    const size_t k = LowestBit(rest);
+                    pairs(src + k, dst + k);
+                }
+            }
         }
-        while (i < n && in[i] < 0xA0) {
+        trailFirst = (leads >> 63) != 0;
+        trailOut = dst[kBlockSize];
+        i += kBlockSize;
+    }
+    if (trailFirst) {
+        out[i] = trailOut;
+        ++i;
+    }
+    // The last bytes one by one.
+    while (i < n) {
+        if (in[i] < 0xA0) {
             out[i] = in[i];
             ++i;
-        }
-        // Pairs, as long as they come.
-        while (i + 1 < n && in[i] >= 0xA0) {
-            ConvertPair(in + i, out + i, table, layout);
+        } else if (i + 1 < n) {
+            pairs(in + i, out + i);
             i += 2;
-        }
-        if (i + 1 == n && in[i] >= 0xA0) {
+        } else {
             out[i] = in[i];  // a lead byte with no trail byte
             return n - 1;
         }
-        if (i >= n)
-            return n;
     }
+    return n;
 }
 
 }  // namespace
@@ -108,11 +178,13 @@ size_t Scan(const unsigned char *in, size_t n, unsigned char *out, const CharTbl
 size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
                    const CharTbl &table, KeyLayout keyLayout)
 {
+    if (const PairMap *map = PairMapFor(table, keyLayout))
+        return Scan(in, n, out, MapPairs{*map});
     if (keyLayout == LocalCharIndex)
-        return Scan(in, n, out, table, LocalLayout{});
+        return Scan(in, n, out, TablePairs<LocalLayout>{table, {}});
     if (keyLayout == UniCharIndex)
-        return Scan(in, n, out, table, UniLayout{});
-    return Scan(in, n, out, table, AnyLayout{keyLayout});
+        return Scan(in, n, out, TablePairs<UniLayout>{table, {}});
+    return Scan(in, n, out, TablePairs<AnyLayout>{table, {keyLayout}});
 }
 
 void ConvertChars(const unsigned char *inText, unsigned char *outText,

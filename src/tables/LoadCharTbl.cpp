@@ -1,5 +1,6 @@
 #include "tables/LoadCharTbl.h"
 
+#include "convert/PairMap.h"
 #include "tables/TextStream.h"
 
 namespace dravon {
@@ -25,6 +26,7 @@ int32_t LoadCharTbl(const char *fileName, CharTbl &table)
             break;  // the last record may lack its separator
     }
     CloseTextStream(stream);
+    RefreshPairMaps(table);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Fixture.h"
+#include "convert/PairMap.h"
 #include "dravon.h"
 
 namespace dravon::test {
@@ -74,6 +75,7 @@ TEST_F(ConversionTest, ZeroTablesKeepTheText)
 {
     IsGbSystem = 1;
     std::memset(&LocalCharTbl, 0, sizeof LocalCharTbl);
+    RefreshPairMaps(LocalCharTbl);
     EXPECT_EQ(Convert(Local2UniChar, kMixed), kMixed + std::string("\0#", 2));
 }
 

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <random>
 
+#include "convert/PairMap.h"
+
 namespace dravon::test {
 
 void WriteFile(const std::filesystem::path &path, const std::string &bytes)
@@ -19,6 +21,7 @@ void Put(CharTbl &table, KeyLayout keyLayout, unsigned lead, unsigned trail,
     ASSERT_GE(e, 1);
     table.entry[e][0] = c0;
     table.entry[e][1] = c1;
+    RefreshPairMaps(table);
 }
 
 void Fill(CharTbl &table, unsigned char c0, unsigned char c1)
@@ -27,6 +30,7 @@ void Fill(CharTbl &table, unsigned char c0, unsigned char c1)
         entry[0] = c0;
         entry[1] = c1;
     }
+    RefreshPairMaps(table);
 }
 
 void LibraryTest::SetUp()
@@ -41,6 +45,8 @@ void LibraryTest::SetUp()
     IsGbSystem = 0;
     std::memset(&LocalCharTbl, 0, sizeof LocalCharTbl);
     std::memset(&UniCharTbl, 0, sizeof UniCharTbl);
+    RefreshPairMaps(LocalCharTbl);
+    RefreshPairMaps(UniCharTbl);
 }
 
 void LibraryTest::TearDown()

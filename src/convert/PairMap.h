@@ -1,0 +1,32 @@
+// The output of every pair the scan can meet, derived from the library's
+// two tables, so that converting a pair costs one read and no arithmetic.
+#ifndef DRAVON_PAIRMAP_H
+#define DRAVON_PAIRMAP_H
+
+#include "tables/CharTbl.h"
+
+namespace dravon {
+
+// One slot per pair (lead 0xA0..0xFF, any trail), at
+// (lead - 0xA0) * 256 + trail.  Each slot holds the bytes that turn the
+// input pair into the output pair by exclusive or, so an all-zero map keeps
+// every pair, as the all-zero tables at load do.
+constexpr int kPairMapLeads = 0x100 - 0xA0;
+
+struct PairMap {
+    unsigned char delta[kPairMapLeads * 256][2];
+};
+
+// Rebuilds the map of table when it is LocalCharTbl or UniCharTbl, and does
+// nothing for any other table.  LoadCharTbl calls it; code that writes the
+// entries of those two tables in any other way calls it afterwards.
+void RefreshPairMaps(const CharTbl &table);
+
+// The map that gives the same output as table read by keyLayout, or null
+// when there is none (any table but the library's two, or a layout that is
+// not its own).
+const PairMap *PairMapFor(const CharTbl &table, KeyLayout keyLayout);
+
+}  // namespace dravon
+
+#endif

@@ -1,0 +1,216 @@
+// The scan against a plain byte-by-byte scan kept here, over random
+// strings and random tables, at every length and alignment around the
+// blocks and words the scan works in.
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "Fixture.h"
+#include "convert/ConvertChars.h"
+#include "convert/PairMap.h"
+#include "tables/LoadCharTbl.h"
+
+namespace dravon::test {
+namespace {
+
+// The scan as first written: one character at a time.
+size_t PlainSpan(const unsigned char *in, size_t n, unsigned char *out, const CharTbl &table,
+                 KeyLayout keyLayout)
+{
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char lead = in[i];
+        if (lead < 0xA0 || i + 1 == n || in[i + 1] == 0) {
+            out[i] = lead;
+            if (i + 1 == n && lead >= 0xA0)
+                return n - 1;
+            ++i;
+            continue;
+        }
+        const unsigned char trail = in[i + 1];
+        const int32_t e = keyLayout(lead, trail) + 1;
+        out[i] = lead;
+        out[i + 1] = trail;
+        if (e >= 0 && e < kCharTblEntries) {
+            const unsigned char *c = table.entry[e];
+            if (c[0] != kNoCounterpart && c[0] != 0 && c[1] != 0) {
+                out[i] = c[0];
+                out[i + 1] = c[1];
+            }
+        }
+        i += 2;
+    }
+    return n;
+}
+
+// A layout that reaches far outside the table at both ends.
+int32_t WideLayout(uint32_t lead, uint32_t trail)
+{
+    return static_cast<int32_t>(lead * 256 + trail) - 20000;
+}
+
+// Entries of every kind the scan treats differently: counterparts, the
+// no-counterpart mark, zero entries and entries with one zero byte.
+void RandomTable(CharTbl &table, std::mt19937 &random)
+{
+    for (auto &entry : table.entry) {
+        const auto kind = random() % 8;
+        entry[0] = static_cast<unsigned char>(kind == 0 ? 0x20 : kind == 1 ? 0 : random());
+        entry[1] = static_cast<unsigned char>(kind == 2 ? 0 : random());
+    }
+    table.entry[0][0] = 0xC1;  // record -1 reads it
+    table.entry[0][1] = 0xC2;
+}
+
+// Runs of single bytes and runs of high bytes, so that pairs meet every
+// boundary at both parities, with bytes 0x80..0x9F among the singles and,
+// when nul is set, NUL bytes too.
+std::vector<unsigned char> RandomText(size_t n, bool nul, std::mt19937 &random)
+{
+    std::vector<unsigned char> text(n);
+    size_t i = 0;
+    while (i < n) {
+        const bool high = random() % 2 != 0;
+        const size_t run = 1 + random() % (random() % 4 == 0 ? 80 : 9);
+        for (size_t k = 0; k < run && i < n; ++k, ++i) {
+            const auto r = random();
+            if (high)
+                text[i] = static_cast<unsigned char>(0xA0 + r % 0x60);
+            else if (nul && r % 16 == 0)
+                text[i] = 0;
+            else if (r % 4 == 0)
+                text[i] = static_cast<unsigned char>(0x80 + (r >> 2) % 0x20);
+            else
+                text[i] = static_cast<unsigned char>(1 + (r >> 2) % 0x7F);
+        }
+    }
+    return text;
+}
+
+// Lengths around every multiple of the scan's block and word sizes.
+std::vector<size_t> Lengths()
+{
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 140; ++n)
+        lengths.push_back(n);
+    for (size_t base : {192, 256, 320, 1024, 4096})
+        for (size_t n = base - 9; n <= base + 9; ++n)
+            lengths.push_back(n);
+    return lengths;
+}
+
+struct Layout {
+    const char *name;
+    KeyLayout keyLayout;
+};
+const Layout kLayouts[] = {
+    {"LocalCharIndex", LocalCharIndex}, {"UniCharIndex", UniCharIndex}, {"wide", WideLayout}};
+
+// Checks ConvertSpan on text at each offset in a buffer of exactly its
+// size, so that a sanitizer sees any read or write past it.
+void CheckSpan(const std::vector<unsigned char> &text, const CharTbl &table, KeyLayout keyLayout)
+{
+    const size_t n = text.size();
+    std::vector<unsigned char> want(n + 1, 0xEE);
+    const size_t wantResult = PlainSpan(text.data(), n, want.data(), table, keyLayout);
+    for (size_t offset : {0, 1, 3, 7}) {
+        std::vector<unsigned char> in(offset + n), out(offset + n + 1, 0xEE);
+        std::copy(text.begin(), text.end(), in.begin() + static_cast<ptrdiff_t>(offset));
+        const size_t result = ConvertSpan(in.data() + offset, n, out.data() + offset, table, keyLayout);
+        ASSERT_EQ(result, wantResult) << "length " << n << " offset " << offset;
+        ASSERT_TRUE(std::equal(want.begin(), want.end(), out.begin() + static_cast<ptrdiff_t>(offset)))
+            << "length " << n << " offset " << offset;
+    }
+}
+
+void CheckChars(std::vector<unsigned char> text, const CharTbl &table, KeyLayout keyLayout)
+{
+    const size_t n = text.size();
+    text.push_back(0);
+    std::vector<unsigned char> want(n + 2, 0xEE), out(n + 2, 0xEE);
+    PlainSpan(text.data(), n, want.data(), table, keyLayout);
+    want[n] = 0;
+    ConvertChars(text.data(), out.data(), table, keyLayout);
+    ASSERT_EQ(out, want) << "length " << n;
+}
+
+TEST(FastScan, MatchesPlainScanOnRandomTables)
+{
+    std::mt19937 random(20261222);
+    static CharTbl table;
+    for (int round = 0; round < 3; ++round) {
+        RandomTable(table, random);
+        for (const Layout &layout : kLayouts) {
+            SCOPED_TRACE(layout.name);
+            for (size_t n : Lengths()) {
+                CheckSpan(RandomText(n, true, random), table, layout.keyLayout);
+                CheckChars(RandomText(n, false, random), table, layout.keyLayout);
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+    }
+}
+
+// Every pair of high bytes at every position of a block: all pairs, all
+// pairs but one single byte, and a lone lead byte at the end.
+TEST(FastScan, MatchesPlainScanOnDenseText)
+{
+    std::mt19937 random(7);
+    static CharTbl table;
+    RandomTable(table, random);
+    for (size_t n : Lengths()) {
+        std::vector<unsigned char> text(n);
+        for (auto &b : text)
+            b = static_cast<unsigned char>(0xA0 + random() % 0x60);
+        CheckSpan(text, table, LocalCharIndex);
+        for (size_t k = 0; k < n && k < 70; ++k) {
+            std::vector<unsigned char> broken = text;
+            broken[k] = static_cast<unsigned char>(random() % 2 ? 0x41 : 0);
+            CheckSpan(broken, table, UniCharIndex);
+        }
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// The library's own tables go through the map derived from them, which
+// must follow every change: at load both are zero, and a change made
+// outside LoadCharTbl is followed once RefreshPairMaps is called.
+class FastScanLibraryTables : public LibraryTest {};
+
+TEST_F(FastScanLibraryTables, MapFollowsTheTables)
+{
+    std::mt19937 random(11);
+    const struct {
+        CharTbl &table;
+        KeyLayout keyLayout;
+    } tables[] = {{LocalCharTbl, LocalCharIndex}, {UniCharTbl, UniCharIndex}};
+    for (const auto &t : tables) {
+        ASSERT_NE(PairMapFor(t.table, t.keyLayout), nullptr);
+        CheckSpan(RandomText(300, true, random), t.table, t.keyLayout);
+        RandomTable(t.table, random);
+        RefreshPairMaps(t.table);
+        for (size_t n : Lengths())
+            CheckSpan(RandomText(n, true, random), t.table, t.keyLayout);
+        // The same table read by another layout is not what the map holds.
+        EXPECT_EQ(PairMapFor(t.table, WideLayout), nullptr);
+        CheckSpan(RandomText(300, true, random), t.table, WideLayout);
+    }
+}
+
+TEST_F(FastScanLibraryTables, LoadingRebuildsTheMap)
+{
+    Fill(LocalCharTbl, 0xB1, 0xB2);
+    RefreshPairMaps(LocalCharTbl);
+    // One record: A1A1 becomes C3C4; every other entry keeps B1B2.
+    WriteFile("t.cod", Bytes("\xC3\xC4\n"));
+    ASSERT_EQ(LoadCharTbl("t.cod", LocalCharTbl), 1);
+    const unsigned char in[] = "\xA1\xA1\xA1\xA2";
+    unsigned char out[5];
+    ConvertChars(in, out, LocalCharTbl, LocalCharIndex);
+    EXPECT_EQ(std::memcmp(out, "\xC3\xC4\xB1\xB2", 5), 0);
+}
+
+}  // namespace
+}  // namespace dravon::test
