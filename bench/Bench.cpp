@@ -49,15 +49,17 @@ std::string CaseName(const char *name, const Input &input)
 // a 64 MiB text is made once and the memory of all of them is never held
 // at once.  The output buffer is written once here so that no case pays
 // for its first touch.
-// Both buffers start at the same offset from a page (memcpy's speed
-// depends on how source and destination lie to each other, and malloc
-// alone would make that differ from input to input).
+// Each buffer starts at a fixed offset from a page, the output half a page
+// after the input: the speed of memcpy and of the scan depends on how
+// source and destination lie to each other, and malloc alone would make
+// that differ from input to input.
 class Buffer {
 public:
-    void Assign(const std::vector<unsigned char> &bytes)
+    void Assign(const std::vector<unsigned char> &bytes, size_t offset)
     {
-        storage_.assign(bytes.size() + kPage, 0);
-        data_ = storage_.data() + (kPage - reinterpret_cast<uintptr_t>(storage_.data()) % kPage);
+        storage_.assign(bytes.size() + 2 * kPage, 0);
+        data_ = storage_.data() + (kPage - reinterpret_cast<uintptr_t>(storage_.data()) % kPage) +
+                offset;
         std::memcpy(data_, bytes.data(), bytes.size());
         size_ = bytes.size();
     }
@@ -83,8 +85,8 @@ Buffers &BuffersFor(const Input &input)
     static Buffers buffers;
     if (buffers.input.direction != input.direction ||
         buffers.input.percent != input.percent || buffers.input.size != input.size) {
-        buffers.text.Assign(MakeText(input.direction, input.percent, input.size));
-        buffers.out.Assign(std::vector<unsigned char>(input.size, 0xEE));
+        buffers.text.Assign(MakeText(input.direction, input.percent, input.size), 0);
+        buffers.out.Assign(std::vector<unsigned char>(input.size, 0xEE), 2048);
         buffers.input = input;
     }
     return buffers;

@@ -52,11 +52,9 @@ struct MapPairs {
     const PairMap &map;
     void operator()(const unsigned char *in, unsigned char *out) const
     {
-        const unsigned char *d =
-            map.delta[static_cast<unsigned>(in[0] - 0xA0) << 8 | in[1]];
         uint16_t pair, delta;
         std::memcpy(&pair, in, 2);
-        std::memcpy(&delta, d, 2);
+        std::memcpy(&delta, map.delta[pair], 2);
         pair = static_cast<uint16_t>(pair ^ delta);
         std::memcpy(out, &pair, 2);
     }
@@ -83,16 +81,14 @@ constexpr size_t kBlockSize = 64;
 constexpr Word kEvenBits = 0x5555555555555555u;
 constexpr Word kOddBits = ~kEvenBits;
 
-// Bit k set when byte k of the block at p is 0xA0 or above.  The
-// multiplication gathers the top bit of every byte of a word into its
-// top byte, byte k's at bit 56 + k.
-Word HighBytes(const unsigned char *p)
+// Bit k set when byte k of a block is 0xA0 or above, from the LeadBits of
+// its words.  The multiplication gathers the top bit of every byte of a
+// word into its top byte, byte k's at bit 56 + k.
+Word HighBytes(const Word (&bits)[kBlockSize / kWordSize])
 {
     Word high = 0;
-    for (size_t w = 0; w < kBlockSize / kWordSize; ++w) {
-        const Word bits = LeadBits(LoadLow(p + w * kWordSize)) >> 7;
-        high |= (bits * 0x0102040810204080u) >> 56 << (w * kWordSize);
-    }
+    for (size_t w = 0; w < kBlockSize / kWordSize; ++w)
+        high |= ((bits[w] >> 7) * 0x0102040810204080u) >> 56 << (w * kWordSize);
     return high;
 }
 
@@ -133,20 +129,43 @@ size_t Scan(const unsigned char *in, size_t n, unsigned char *out, Pairs pairs)
     while (i + kBlockSize < n) {
         const unsigned char *src = in + i;
         unsigned char *dst = out + i;
-        for (size_t w = 0; w < kBlockSize; w += kWordSize)
-            Store(dst + w, Load(src + w));
+        Word any = 0;
+        for (size_t w = 0; w < kBlockSize; w += kWordSize) {
+            const Word word = Load(src + w);
+            Store(dst + w, word);
+            any |= word;
+        }
         dst[0] = trailFirst ? trailOut : src[0];
-        const Word leads = LeadBytes(HighBytes(src), trailFirst);
-        if (leads != 0) {
-            const Word pairBytes = leads | leads << 1 | Word{trailFirst};
-            if (pairBytes == ~Word{0}) {
-                for (size_t k = trailFirst ? 1 : 0; k < kBlockSize; k += 2)
-                    pairs(src + k, dst + k);
-            } else {
-                for (Word rest = leads; rest != 0; rest &= rest - 1) {
-                    const size_t k = LowestBit(rest);
-                    pairs(src + k, dst + k);
-                }
+        // Read back below, written or not by a pair at byte 63.
+        dst[kBlockSize] = src[kBlockSize];
+        if (LeadBits(any) == 0) {
+            // Single bytes alone, as in most text that is not Chinese.
+            trailFirst = false;
+            i += kBlockSize;
+            continue;
+        }
+        Word bits[kBlockSize / kWordSize];
+        Word allHigh = ~Word{0};
+        for (size_t w = 0; w < kBlockSize / kWordSize; ++w) {
+            bits[w] = LeadBits(LoadLow(src + w * kWordSize));
+            allHigh &= bits[w];
+        }
+        // Blocks of pairs alone: every byte at the lead bytes' parity is
+        // high, so each is a lead byte.
+        const size_t first = trailFirst ? 1 : 0;
+        const Word leadParity = trailFirst ? Word{0x8000800080008000u} : Word{0x0080008000800080u};
+        Word leads = 0;
+        if ((allHigh & leadParity) == leadParity) {
+            for (size_t k = first; k < kBlockSize; k += 4) {
+                pairs(src + k, dst + k);
+                pairs(src + k + 2, dst + k + 2);
+            }
+            leads = trailFirst ? kOddBits : kEvenBits;
+        } else {
+            leads = LeadBytes(HighBytes(bits), trailFirst);
+            for (Word rest = leads; rest != 0; rest &= rest - 1) {
+                const size_t k = LowestBit(rest);
+                pairs(src + k, dst + k);
             }
         }
         trailFirst = (leads >> 63) != 0;

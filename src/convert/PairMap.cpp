@@ -1,5 +1,8 @@
 #include "convert/PairMap.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "convert/PairRule.h"
 
 namespace dravon {
@@ -19,7 +22,9 @@ void BuildPairMap(PairMap &map, const CharTbl &table, Layout layout)
                                          static_cast<unsigned char>(trail)};
             unsigned char out[2];
             ConvertPair(in, out, table, layout);
-            unsigned char *slot = map.delta[(lead - 0xA0) * 256 + trail];
+            uint16_t index;
+            std::memcpy(&index, in, 2);
+            unsigned char *slot = map.delta[index];
             slot[0] = static_cast<unsigned char>(in[0] ^ out[0]);
             slot[1] = static_cast<unsigned char>(in[1] ^ out[1]);
         }

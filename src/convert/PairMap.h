@@ -7,14 +7,13 @@
 
 namespace dravon {
 
-// One slot per pair (lead 0xA0..0xFF, any trail), at
-// (lead - 0xA0) * 256 + trail.  Each slot holds the bytes that turn the
-// input pair into the output pair by exclusive or, so an all-zero map keeps
-// every pair, as the all-zero tables at load do.
-constexpr int kPairMapLeads = 0x100 - 0xA0;
-
+// One slot per pair, indexed by the pair's two bytes read as one uint16_t
+// in the machine's byte order, so that the scan finds it with one load.
+// Only slots whose first byte is 0xA0 or above are used.  Each holds the
+// two bytes that turn the input pair into the output pair by exclusive or,
+// so an all-zero map keeps every pair, as the all-zero tables at load do.
 struct PairMap {
-    unsigned char delta[kPairMapLeads * 256][2];
+    unsigned char delta[0x10000][2];
 };
 
 // Rebuilds the map of table when it is LocalCharTbl or UniCharTbl, and does
