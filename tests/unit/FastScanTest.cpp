@@ -93,7 +93,8 @@ std::vector<size_t> Lengths()
     std::vector<size_t> lengths;
     for (size_t n = 0; n <= 140; ++n)
         lengths.push_back(n);
-    for (size_t base : {192, 256, 320, 1024, 4096})
+    const size_t bases[] = {192, 256, 320, 1024, 4096};
+    for (size_t base : bases)
         for (size_t n = base - 9; n <= base + 9; ++n)
             lengths.push_back(n);
     return lengths;
@@ -113,7 +114,8 @@ void CheckSpan(const std::vector<unsigned char> &text, const CharTbl &table, Key
     const size_t n = text.size();
     std::vector<unsigned char> want(n + 1, 0xEE);
     const size_t wantResult = PlainSpan(text.data(), n, want.data(), table, keyLayout);
-    for (size_t offset : {0, 1, 3, 7}) {
+    const size_t offsets[] = {0, 1, 3, 7};
+    for (size_t offset : offsets) {
         std::vector<unsigned char> in(offset + n), out(offset + n + 1, 0xEE);
         std::copy(text.begin(), text.end(), in.begin() + static_cast<ptrdiff_t>(offset));
         const size_t result = ConvertSpan(in.data() + offset, n, out.data() + offset, table, keyLayout);
