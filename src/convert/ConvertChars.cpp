@@ -10,10 +10,8 @@ namespace dravon {
 
 namespace {
 
-// Text is mostly runs of single bytes or runs of pairs, so the scan moves
-// through single bytes sixteen at a time and through pairs in a loop of
-// their own.  Words are loaded and stored with memcpy: no alignment is
-// assumed and no byte outside in[0, n) or out[0, n) is touched.
+// The scan reads and writes words of eight bytes with memcpy: no alignment
+// is assumed and no byte outside in[0, n) or out[0, n) is touched.
 using Word = uint64_t;
 constexpr size_t kWordSize = sizeof(Word);
 constexpr Word kHighBits = 0x8080808080808080u;
