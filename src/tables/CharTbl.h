@@ -18,6 +18,9 @@ struct CharTbl {
     unsigned char entry[kCharTblEntries][2];
 };
 
+// The scan converts through a map derived from each of these two tables
+// (convert/PairMap.h): LoadCharTbl rebuilds it, and code that writes their
+// entries in any other way calls RefreshPairMaps afterwards.
 extern CharTbl LocalCharTbl;  // keyed by GB2312 codes, holds Big5 codes
 extern CharTbl UniCharTbl;    // keyed by Big5 codes, holds GB2312 codes
 
