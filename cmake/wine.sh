@@ -27,8 +27,10 @@ case $action in
     # inherit may hold the caller's output open.
     wineserver -k </dev/null >/dev/null 2>&1 || true
     wineserver -w </dev/null >/dev/null 2>&1 || true
-    wineserver -p </dev/null >/dev/null 2>&1
-    wine wineboot.exe </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1 ||
+      { echo "$0: wineserver does not start for $WINEPREFIX" >&2; exit 1; }
+    wine wineboot.exe </dev/null >/dev/null 2>&1 ||
+      { echo "$0: Wine does not start in $WINEPREFIX" >&2; exit 1; }
     ;;
   run)
     exec wine "$@"

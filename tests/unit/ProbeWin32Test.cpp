@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "Fixture.h"
-#include "dravon.h"
 #include "frame/LocaleCodePage.h"
 
 namespace dravon::test {
