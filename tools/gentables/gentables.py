@@ -302,6 +302,12 @@ def coverage(name, records):
                      % (name, kind, changed + same + none, changed, same, none))
     lines.append("%s %5d records, %d of them outside the charset"
                  % (name, len(records), outside))
+    rules = {}
+    for _, ch, _, rule in records:
+        if ch is not None:
+            rules[rule] = rules.get(rule, 0) + 1
+    lines.append("%s by rule: %s" % (name, ", ".join(
+        "%s %d" % (rule, rules[rule]) for rule in sorted(rules))))
     return lines
 
 
