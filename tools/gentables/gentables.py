@@ -116,9 +116,16 @@ def read_opencc(name, workdir):
     """Exports one OpenCC dictionary to text and reads it as a map from one
     character to its candidates, in OpenCC's order."""
     text = os.path.join(workdir, name + ".txt")
-    subprocess.run(["opencc_dict", "-i", os.path.join(OPENCC_DIR, name + ".ocd2"),
-                    "-o", text, "-f", "ocd2", "-t", "text"],
-                   check=True, stdout=subprocess.DEVNULL)
+    source = os.path.join(OPENCC_DIR, name + ".ocd2")
+    if not os.path.isfile(source):
+        sys.exit("gentables: %s is missing; install libopencc-data" % source)
+    try:
+        subprocess.run(["opencc_dict", "-i", source, "-o", text, "-f", "ocd2", "-t", "text"],
+                       check=True, stdout=subprocess.DEVNULL)
+    except FileNotFoundError:
+        sys.exit("gentables: opencc_dict not found; install opencc")
+    except subprocess.CalledProcessError as e:
+        sys.exit("gentables: opencc_dict failed on %s: %s" % (source, e))
     result = {}
     with open(text, encoding="utf-8") as f:
         for line in f:
@@ -136,6 +143,8 @@ def read_unihan():
     """kTraditionalVariant and kSimplifiedVariant, each a map from a
     character to its variants in Unihan's order."""
     fields = {"kTraditionalVariant": {}, "kSimplifiedVariant": {}}
+    if not os.path.isfile(UNIHAN_VARIANTS):
+        sys.exit("gentables: %s is missing; install unicode-data" % UNIHAN_VARIANTS)
     with bz2.open(UNIHAN_VARIANTS, "rt", encoding="utf-8") as f:
         for line in f:
             if line.startswith("#"):
