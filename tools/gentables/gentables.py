@@ -282,9 +282,10 @@ def encode(records, target_code):
             code = target_code[dst]
             out += bytes([code >> 8, code & 0xFF])
         out += b"\n"
-    # The loader ends a file at 0x1A and keeps a pair holding a zero byte.
-    assert b"\x1a" not in out and all(out[i] and out[i + 1]
-                                      for i in range(0, len(out), 3))
+    # The loader ends a file at 0x1A, drops a carriage return before the
+    # line feed, and keeps the input pair for an entry holding a zero byte.
+    assert b"\x1a" not in out and b"\r" not in out
+    assert all(out[i] and out[i + 1] for i in range(0, len(out), 3))
     return bytes(out)
 
 
