@@ -378,7 +378,8 @@ def main():
     parser.add_argument("--data", default=default_data,
                         help="directory holding symbols.txt and overrides.txt")
     parser.add_argument("--listing",
-                        help="also write a readable listing of both tables here")
+                        help="also write a readable listing of both tables to "
+                             "this file, or to standard output for -")
     args = parser.parse_args()
 
     iconv = Iconv()
@@ -417,17 +418,25 @@ def main():
         with open(os.path.join(args.out, name), "wb") as f:
             f.write(content)
 
+    # With the listing on standard output, the coverage goes to standard
+    # error.
+    report = sys.stdout
     if args.listing:
         lines = (listing(gb_records, b5_code, "GB2312 -> Big5 (dravongb.cod)")
                  + listing(b5_records, gb_code, "Big5 -> GB2312 (dravonbg.cod)"))
-        with open(args.listing, "w", encoding="utf-8") as f:
-            f.write("\n".join(lines) + "\n")
+        text = "\n".join(lines) + "\n"
+        if args.listing == "-":
+            sys.stdout.buffer.write(text.encode("utf-8"))
+            report = sys.stderr
+        else:
+            with open(args.listing, "w", encoding="utf-8") as f:
+                f.write(text)
 
     for line in coverage("GB2312->Big5", gb_records) + coverage("Big5->GB2312", b5_records):
-        print(line)
+        print(line, file=report)
     trips = outputs["roundtrip-gb2312.txt"].count(b"\n") - 4
     print("GB2312 codes not coming back through Big5: %d of %d"
-          % (trips, len(gb_to_char)))
+          % (trips, len(gb_to_char)), file=report)
 
 
 if __name__ == "__main__":
