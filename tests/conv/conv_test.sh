@@ -6,8 +6,8 @@
 #
 # GROUP is one of: convert errors output report tables.
 set -u
-conv=$1
-src=$2
+conv=$(realpath "$1")
+src=$(realpath "$2")
 group=$3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dravon-conv-test.XXXXXX")
@@ -261,6 +261,14 @@ group_output() {
     run -f gb -t big5 "${T[@]}" -o twice.txt twice.txt twice.txt
     cmp -s twice.txt twice.expected || fail "-o naming the input twice: content"
 
+    # Through a symbolic link the file it names is converted; the link stays.
+    mkdir real
+    cp gb.txt real/linked.txt
+    ln -s real/linked.txt link.txt
+    run -f gb -t big5 "${T[@]}" -o link.txt link.txt
+    [ -L link.txt ] && cmp -s real/linked.txt big5.txt && [ "$(ls -A real)" = linked.txt ] ||
+        fail "-o through a symbolic link: $(ls -lA . real)"
+
     # A run that fails after writing part of its output (stdin is a
     # directory, read after gb.txt) leaves the old file and no temporary.
     mkdir sub dir
@@ -286,6 +294,9 @@ group_output() {
     mkfifo fifo
     cat fifo >from-fifo &
     run -f gb -t big5 "${T[@]}" -o fifo gb.txt
+    # Should the command not have opened the pipe, this lets cat end.
+    exec 3<>fifo
+    exec 3>&-
     wait
     expect "-o a pipe" 0 empty
     [ -p fifo ] && cmp -s from-fifo big5.txt || fail "-o a pipe: replaced or wrong content"
@@ -323,6 +334,17 @@ dravon-conv: kept most often: B1A1 x2 B1A2 x1 B1A3 x1 B1A4 x1 B1A5 x1 B1A6 x1 B1
 dravon-conv: lead bytes without a trail byte, copied: 1
 TEXT
     cmp -s err expected || fail "--report top ten: $(cat err)"
+
+    # Pairs are counted across reads: a lead byte ends the first 1 MiB read.
+    doubled pairs.gb '\xD6\xD0' 20
+    { printf a; cat pairs.gb; printf '\xD6'; } >big.gb
+    "$conv" -f gb -t big5 "${T[@]}" --report big.gb >out 2>err
+    cat >expected <<'TEXT'
+dravon-conv: read 2097154 bytes, 1048576 two-byte characters
+dravon-conv: converted 1048576, kept 0 for want of a counterpart
+dravon-conv: lead bytes without a trail byte, copied: 1
+TEXT
+    cmp -s err expected || fail "--report across reads: $(cat err)"
 
     "$conv" -f gb -t gb --report in.gb >out 2>err
     printf 'dravon-conv: read 18 bytes, 7 two-byte characters\ndravon-conv: copied, nothing converted\ndravon-conv: lead bytes without a trail byte, copied: 2\n' >expected

@@ -1,6 +1,8 @@
 #include "Output.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,8 +111,11 @@ bool OpenOutput(Output &output, const char *path)
             Complain(path, Reason(errno));
             return false;
         }
-        output.target = path;
-        return OpenTemporary(output, st.st_mode & 07777);
+        // Through a symbolic link, the file it names is replaced and the
+        // link stays.
+        char resolved[PATH_MAX];
+        output.target = realpath(path, resolved) != nullptr ? resolved : path;
+        return OpenTemporary(output, st.st_mode & 0777);
     }
     // A device, a pipe or a socket: it cannot be replaced, only written.
     output.fd = open(path, O_WRONLY | O_CLOEXEC);
