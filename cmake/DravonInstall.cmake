@@ -1,0 +1,54 @@
+# What `cmake --install` puts under the prefix: the shared library with its
+# SONAME links, the header, a CMake package and a pkg-config file for
+# builds that use the library, the dravon-conv command and its tables.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(DRAVON_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/dravon)
+
+install(TARGETS dravon EXPORT dravonTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/dravon.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+install(EXPORT dravonTargets
+  NAMESPACE dravon::
+  DESTINATION ${DRAVON_CMAKE_DIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/dravonConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/dravonConfig.cmake
+  INSTALL_DESTINATION ${DRAVON_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/dravonConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/dravonConfig.cmake
+  ${PROJECT_BINARY_DIR}/dravonConfigVersion.cmake
+  DESTINATION ${DRAVON_CMAKE_DIR})
+
+# The .pc file names its prefix relative to itself, so the install works
+# wherever it is placed (`cmake --install --prefix`, DESTDIR).
+file(RELATIVE_PATH DRAVON_PC_TO_PREFIX
+  ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" DRAVON_PC_TO_PREFIX "${DRAVON_PC_TO_PREFIX}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/dravon.pc.in
+  ${PROJECT_BINARY_DIR}/dravon.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/dravon.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+if(TARGET dravon-conv)
+  install(TARGETS dravon-conv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# The shipped tables, where dravon-conv looks for them.  A tree without
+# them still builds and installs the rest; once they are there, they are
+# required.
+foreach(table dravongb.cod dravonbg.cod)
+  set(path ${PROJECT_SOURCE_DIR}/data/${table})
+  if(EXISTS ${path})
+    install(FILES ${path} DESTINATION ${CMAKE_INSTALL_DATADIR}/dravon)
+  else()
+    message(STATUS "data/${table} is absent; it will be installed if it appears")
+    install(FILES ${path} DESTINATION ${CMAKE_INSTALL_DATADIR}/dravon OPTIONAL)
+  endif()
+endforeach()

@@ -1,0 +1,26 @@
+// The command's messages on standard error.
+#ifndef DRAVON_CONV_DIAGNOSTICS_H
+#define DRAVON_CONV_DIAGNOSTICS_H
+
+#include <string>
+
+namespace dravon::conv {
+
+constexpr const char *kProgram = "dravon-conv";
+
+// Exit statuses: a failed conversion, and a command line that makes no sense.
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+// "dravon-conv: WHAT: REASON", one line.
+void Complain(const std::string &what, const std::string &reason);
+
+// A usage error: the message, then where to find help.
+void ComplainUsage(const std::string &message);
+
+// The reason for errno's value, as strerror gives it.
+std::string Reason(int error);
+
+}  // namespace dravon::conv
+
+#endif

@@ -1,0 +1,36 @@
+// Where converted bytes go: standard output as they come, or a file that
+// is replaced only when the whole run succeeded.
+#ifndef DRAVON_CONV_OUTPUT_H
+#define DRAVON_CONV_OUTPUT_H
+
+#include <cstddef>
+#include <string>
+
+namespace dravon::conv {
+
+struct Output {
+    int fd = -1;
+    std::string name;      // for messages
+    std::string target;    // -o FILE, replaced at the end; empty otherwise
+    bool temporary = false;  // fd is a temporary file to rename over target
+};
+
+// Opens standard output when path is null.  For a regular file (or one not
+// yet there) it opens a temporary file beside it, with the permission bits
+// the file has (or would get when created).  Anything else, such as a
+// device or a pipe, is written directly.  False after a message.
+bool OpenOutput(Output &output, const char *path);
+
+// Writes all n bytes.  False after a message.
+bool WriteOutput(Output &output, const unsigned char *data, size_t n);
+
+// Ends a successful run: closes the file and renames the temporary file
+// over the target.  False after a message, with the target untouched.
+bool CommitOutput(Output &output);
+
+// Ends a failed run: the temporary file is removed, the target untouched.
+void AbandonOutput(Output &output);
+
+}  // namespace dravon::conv
+
+#endif
