@@ -27,8 +27,6 @@ constexpr size_t kChunk = size_t{1} << 20;
 unsigned char gIn[kChunk];
 unsigned char gOut[kChunk + 1];
 
-// The table of the run's direction, filled once.
-CharTbl gTable;
 Tally gTally;
 
 struct Run {
@@ -140,9 +138,12 @@ int Convert(const Options &options)
     if (options.from != options.to) {
         const bool toBig5 = options.from == Encoding::Gb2312;
         const char *fileName = toBig5 ? "dravongb.cod" : "dravonbg.cod";
-        if (!LoadTable(fileName, options.tablesDir, gTable))
+        // The library's own table of the direction: loading it also builds
+        // the pair map its fast scan reads.
+        CharTbl &table = toBig5 ? LocalCharTbl : UniCharTbl;
+        if (!LoadTable(fileName, options.tablesDir, table))
             return kFailed;
-        run.table = &gTable;
+        run.table = &table;
         run.keyLayout = toBig5 ? LocalCharIndex : UniCharIndex;
     }
     if (options.report)
