@@ -1,10 +1,12 @@
 // The loader: arbitrary bytes as a table file, read into a table that
 // already holds arbitrary content, then conversions with what was loaded.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "FuzzSupport.h"
 #include "dravon.h"
@@ -52,16 +54,31 @@ void WriteFile(const char *name, const Bytes &bytes)
 
 CharTbl expected;
 
+// A private directory for the table files; the current directory stays
+// where it is except around InitCharTbl, which looks in it.
+char dir[] = "/tmp/dravon-fuzz-loader-XXXXXX";
+std::string gbFile, big5File;
+int home = -1;
+
+void RemoveDir()
+{
+    std::remove(gbFile.c_str());
+    std::remove(big5File.c_str());
+    rmdir(dir);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // The library reads its tables from the current directory.
-    char dir[] = "/tmp/dravon-fuzz-loader-XXXXXX";
-    if (mkdtemp(dir) == nullptr || chdir(dir) != 0) {
+    home = open(".", O_RDONLY | O_DIRECTORY);
+    if (home < 0 || mkdtemp(dir) == nullptr) {
         std::perror(dir);
         std::exit(1);
     }
+    gbFile = std::string(dir) + "/dravongb.cod";
+    big5File = std::string(dir) + "/dravonbg.cod";
+    std::atexit(RemoveDir);
     return 0;
 }
 
@@ -84,16 +101,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     std::memcpy(&expected, &LocalCharTbl, sizeof expected);
     ModelLoad(file, expected);
-    WriteFile("dravongb.cod", file);
+    WriteFile(gbFile.c_str(), file);
     if (throughInit) {
         // Both files the same: both tables from the same start.
         std::memcpy(&UniCharTbl, &LocalCharTbl, sizeof UniCharTbl);
-        WriteFile("dravonbg.cod", file);
-        Check(InitCharTbl() == 1, "InitCharTbl failed with both files present");
+        WriteFile(big5File.c_str(), file);
+        Check(chdir(dir) == 0, "cannot enter the table directory");
+        const int32_t result = InitCharTbl();
+        Check(fchdir(home) == 0, "cannot return to the first directory");
+        Check(result == 1, "InitCharTbl failed with both files present");
         Check(std::memcmp(&UniCharTbl, &expected, sizeof expected) == 0,
               "UniCharTbl differs from the model's load");
     } else {
-        Check(LoadCharTbl("dravongb.cod", LocalCharTbl) == 1, "LoadCharTbl failed");
+        Check(LoadCharTbl(gbFile.c_str(), LocalCharTbl) == 1, "LoadCharTbl failed");
         std::memcpy(&UniCharTbl, &LocalCharTbl, sizeof UniCharTbl);
     }
     Check(std::memcmp(&LocalCharTbl, &expected, sizeof expected) == 0,
