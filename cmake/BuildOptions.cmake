@@ -28,6 +28,11 @@ function(dravon_apply_build_options target)
       -fsanitize=${kinds} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     if(NOT type STREQUAL "OBJECT_LIBRARY" AND NOT type STREQUAL "STATIC_LIBRARY")
       target_link_options(${target} PRIVATE -fsanitize=${kinds})
+      # A C program that loads the C++ library needs the C++ part of clang's
+      # sanitizer runtime, which comes with linking as C++.
+      if(CMAKE_C_COMPILER_ID MATCHES "Clang" AND type STREQUAL "EXECUTABLE")
+        set_property(TARGET ${target} PROPERTY LINKER_LANGUAGE CXX)
+      endif()
     endif()
   endif()
 endfunction()

@@ -11,6 +11,15 @@
 
 namespace dravon::fuzz {
 
+Placed Place(const unsigned char *bytes, size_t n, size_t offset)
+{
+    Placed placed{std::unique_ptr<unsigned char[]>(new unsigned char[offset + n]), nullptr};
+    placed.bytes = placed.block.get() + offset;
+    if (n != 0 && bytes != nullptr)
+        std::memcpy(placed.bytes, bytes, n);
+    return placed;
+}
+
 void Check(bool ok, const char *what)
 {
     if (ok)
@@ -84,16 +93,6 @@ size_t ModelSpan(const unsigned char *in, size_t n, unsigned char *out,
 
 namespace {
 
-// An exact-size heap copy, so that AddressSanitizer sees any access past
-// its end.
-std::unique_ptr<unsigned char[]> Copy(const unsigned char *bytes, size_t n)
-{
-    std::unique_ptr<unsigned char[]> copy(new unsigned char[n]);
-    if (n != 0)
-        std::memcpy(copy.get(), bytes, n);
-    return copy;
-}
-
 // The invariants that hold whatever the table: the output has the input's
 // length, single bytes below 0xA0 keep their place, and a pair is either
 // kept or replaced by its entry, which is kept when it cannot be written.
@@ -123,7 +122,8 @@ void CheckInvariants(const unsigned char *in, const unsigned char *out, size_t n
 
 }  // namespace
 
-void CheckStringConversions(const Bytes &text, Side side, int32_t textLen)
+void CheckStringConversions(const Bytes &text, Side side, int32_t textLen,
+                            unsigned char alignment)
 {
     const CharTbl &table = side == Side::kGb ? LocalCharTbl : UniCharTbl;
     auto convert = side == Side::kGb ? Local2UniChar : Uni2LocalChar;
@@ -133,39 +133,42 @@ void CheckStringConversions(const Bytes &text, Side side, int32_t textLen)
     Bytes buffer = text;
     buffer.push_back(0);
     const size_t n = std::strlen(reinterpret_cast<const char *>(buffer.data()));
-    auto in = Copy(buffer.data(), n + 1);
-    auto out = Copy(buffer.data(), n + 1);
-    std::memset(out.get(), '#', n + 1);
+    const Placed placedIn = Place(buffer.data(), n + 1, alignment & 15u);
+    const Placed placedOut = Place(buffer.data(), n + 1, alignment >> 4);
+    unsigned char *in = placedIn.bytes;
+    unsigned char *out = placedOut.bytes;
+    std::memset(out, '#', n + 1);
 
     IsGbSystem = 1;
-    convert(reinterpret_cast<const char *>(in.get()), reinterpret_cast<char *>(out.get()));
-    Check(std::memcmp(in.get(), buffer.data(), n + 1) == 0, "input changed");
+    convert(reinterpret_cast<const char *>(in), reinterpret_cast<char *>(out));
+    Check(std::memcmp(in, buffer.data(), n + 1) == 0, "input changed");
     Check(out[n] == 0, "no terminator at the input's length");
-    CheckInvariants(in.get(), out.get(), n, table, side);
+    CheckInvariants(in, out, n, table, side);
     Bytes model(n + 1, 0);
-    ModelSpan(in.get(), n, model.data(), table, side);
-    Check(std::memcmp(out.get(), model.data(), n + 1) == 0, "conversion differs from the model");
+    ModelSpan(in, n, model.data(), table, side);
+    Check(std::memcmp(out, model.data(), n + 1) == 0, "conversion differs from the model");
 
-    auto inPlace = Copy(buffer.data(), buffer.size());
-    convertInPlace(reinterpret_cast<char *>(inPlace.get()), textLen);
+    const Placed placedInPlace = Place(buffer.data(), buffer.size(), alignment >> 4);
+    unsigned char *inPlace = placedInPlace.bytes;
+    convertInPlace(reinterpret_cast<char *>(inPlace), textLen);
     const bool admitted = textLen >= 1 && textLen <= 4096 && n <= 4095;
     if (admitted) {
-        Check(std::memcmp(inPlace.get(), out.get(), n + 1) == 0,
+        Check(std::memcmp(inPlace, out, n + 1) == 0,
               "in-place result differs from the separate buffer's");
-        Check(std::memcmp(inPlace.get() + n, buffer.data() + n, buffer.size() - n) == 0,
+        Check(std::memcmp(inPlace + n, buffer.data() + n, buffer.size() - n) == 0,
               "in-place conversion wrote past the terminator");
     } else {
-        Check(std::memcmp(inPlace.get(), buffer.data(), buffer.size()) == 0,
+        Check(std::memcmp(inPlace, buffer.data(), buffer.size()) == 0,
               "refused in-place call changed the string");
     }
 
     // Any flag but 1: a copy, and the in-place pair leaves the string alone.
     IsGbSystem = 2;
-    convert(reinterpret_cast<const char *>(in.get()), reinterpret_cast<char *>(out.get()));
-    Check(std::memcmp(out.get(), in.get(), n + 1) == 0, "copy path changed the string");
-    std::memcpy(inPlace.get(), buffer.data(), buffer.size());
-    convertInPlace(reinterpret_cast<char *>(inPlace.get()), 4096);
-    Check(std::memcmp(inPlace.get(), buffer.data(), buffer.size()) == 0,
+    convert(reinterpret_cast<const char *>(in), reinterpret_cast<char *>(out));
+    Check(std::memcmp(out, in, n + 1) == 0, "copy path changed the string");
+    std::memcpy(inPlace, buffer.data(), buffer.size());
+    convertInPlace(reinterpret_cast<char *>(inPlace), 4096);
+    Check(std::memcmp(inPlace, buffer.data(), buffer.size()) == 0,
           "in-place call changed the string with the flag not 1");
     IsGbSystem = 1;
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "tables/CharTbl.h"
@@ -15,6 +16,16 @@
 namespace dravon::fuzz {
 
 using Bytes = std::vector<unsigned char>;
+
+// A copy of n bytes at an offset into a heap block that ends exactly where
+// they end: AddressSanitizer sees any access past them, and a scan that
+// works in whole words meets every alignment.  A null bytes leaves the
+// block as new left it.
+struct Placed {
+    std::unique_ptr<unsigned char[]> block;
+    unsigned char *bytes;
+};
+Placed Place(const unsigned char *bytes, size_t n, size_t offset);
 
 // Aborts with what when ok is false.
 void Check(bool ok, const char *what);
@@ -39,8 +50,10 @@ size_t ModelSpan(const unsigned char *in, size_t n, unsigned char *out,
 // Converts text (a NUL-terminated string of any length) with table, which
 // both tables of the library hold, through the four public functions in
 // the direction side reads, and checks the result against the model and
-// the invariants every conversion keeps.  textLen is the in-place gate.
-void CheckStringConversions(const Bytes &text, Side side, int32_t textLen);
+// the invariants every conversion keeps.  textLen is the in-place gate;
+// the low and high four bits of alignment place input and output.
+void CheckStringConversions(const Bytes &text, Side side, int32_t textLen,
+                            unsigned char alignment);
 
 }  // namespace dravon::fuzz
 

@@ -88,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool throughInit = input.ConsumeBool();
     const Side side = input.ConsumeBool() ? Side::kGb : Side::kBig5;
     const int32_t textLen = input.ConsumeIntegralInRange<int32_t>(1, 4096);
+    const auto alignment = input.ConsumeIntegral<unsigned char>();
     // Padding before the fuzzed bytes moves them across the loader's buffer
     // boundary, where a CR LF pair may be split.
     const size_t padding = input.ConsumeIntegralInRange<size_t>(0, 8200);
@@ -126,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             ++end;
         CheckStringConversions(Bytes(strings.begin() + static_cast<long>(start),
                                      strings.begin() + static_cast<long>(end)),
-                               side, textLen);
+                               side, textLen, alignment);
         start = end + 1;
     }
     return 0;

@@ -2,7 +2,6 @@
 // against the model and the invariants; through ConvertSpan and through the
 // four public functions.
 #include <cstring>
-#include <memory>
 
 #include "FuzzSupport.h"
 #include "convert/ConvertChars.h"
@@ -19,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                 ? input.ConsumeIntegralInRange<int32_t>(1, 4096)
                                 : input.ConsumeIntegral<int32_t>();
     const size_t length = input.ConsumeIntegralInRange<size_t>(4080, 4112);
+    const auto alignment = input.ConsumeIntegral<unsigned char>();
     CharTbl &table = side == Side::kGb ? LocalCharTbl : UniCharTbl;
     FillTable(input, table);
 
@@ -34,20 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // ConvertSpan writes exactly n bytes: the byte after them stays.
     const size_t n = text.size();
-    std::unique_ptr<unsigned char[]> in(new unsigned char[n]);
-    if (n != 0)
-        std::memcpy(in.get(), text.data(), n);
-    std::unique_ptr<unsigned char[]> out(new unsigned char[n + 1]);
-    out[n] = 0xA5;
+    const Placed in = Place(text.data(), n, alignment & 15u);
+    Placed out = Place(nullptr, n + 1, alignment >> 4);
+    out.bytes[n] = 0xA5;
     const KeyLayout keyLayout = side == Side::kGb ? LocalCharIndex : UniCharIndex;
-    const size_t done = ConvertSpan(in.get(), n, out.get(), table, keyLayout);
-    Check(out[n] == 0xA5, "ConvertSpan wrote past byte n");
+    const size_t done = ConvertSpan(in.bytes, n, out.bytes, table, keyLayout);
+    Check(out.bytes[n] == 0xA5, "ConvertSpan wrote past byte n");
     Bytes model(n);
     Check(done == ModelSpan(text.data(), n, model.data(), table, side),
           "ConvertSpan's result differs from the model");
-    Check(n == 0 || std::memcmp(out.get(), model.data(), n) == 0,
+    Check(n == 0 || std::memcmp(out.bytes, model.data(), n) == 0,
           "ConvertSpan differs from the model");
 
-    CheckStringConversions(text, side, textLen);
+    CheckStringConversions(text, side, textLen, alignment);
     return 0;
 }

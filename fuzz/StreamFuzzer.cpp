@@ -1,8 +1,6 @@
 // dravon-conv's stream conversion: arbitrary input cut into arbitrary
 // pieces gives the same bytes as the scan over the whole input.
 #include <algorithm>
-#include <cstring>
-#include <memory>
 
 #include "FuzzSupport.h"
 #include "StreamConvert.h"
@@ -17,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Side side = input.ConsumeBool() ? Side::kGb : Side::kBig5;
     static CharTbl table;
     FillTable(input, table);
+    const auto alignment = input.ConsumeIntegral<unsigned char>();
     std::vector<uint16_t> cuts(input.ConsumeIntegralInRange<size_t>(0, 16));
     for (uint16_t &cut : cuts)
         cut = input.ConsumeIntegral<uint16_t>();
@@ -41,19 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const uint16_t cut : cuts) {
         // Each piece and its output in buffers of exactly their size.
         const size_t length = cut - from;
-        std::unique_ptr<unsigned char[]> piece(new unsigned char[length]);
-        if (length != 0)
-            std::memcpy(piece.get(), text.data() + from, length);
-        std::unique_ptr<unsigned char[]> out(new unsigned char[length + 1]);
-        const size_t written = ConvertChunk(stream, piece.get(), length, out.get());
+        const Placed piece = Place(text.data() + from, length, alignment & 15u);
+        const Placed out = Place(nullptr, length + 1, alignment >> 4);
+        const size_t written = ConvertChunk(stream, piece.bytes, length, out.bytes);
         Check(written <= length + 1, "ConvertChunk reports more than its room");
-        streamed.insert(streamed.end(), out.get(), out.get() + written);
+        streamed.insert(streamed.end(), out.bytes, out.bytes + written);
         from = cut;
     }
-    std::unique_ptr<unsigned char[]> last(new unsigned char[1]);
-    const size_t written = FinishStream(stream, last.get());
+    const Placed last = Place(nullptr, 1, 0);
+    const size_t written = FinishStream(stream, last.bytes);
     Check(written <= 1, "FinishStream reports more than one byte");
-    streamed.insert(streamed.end(), last.get(), last.get() + written);
+    streamed.insert(streamed.end(), last.bytes, last.bytes + written);
     Check(streamed == whole, "stream in pieces differs from the whole");
     return 0;
 }

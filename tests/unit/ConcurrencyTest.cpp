@@ -67,17 +67,17 @@ TEST_F(LibraryTest, ThreadsConvertDifferentStringsInBothDirections)
     // Converting, whatever the probe found in this process's environment.
     IsGbSystem = 1;
 
-    constexpr int kThreads = 16;
+    constexpr size_t kThreads = 16;
     std::vector<std::vector<Sample>> samples(kThreads);
-    for (int t = 0; t < kThreads; ++t) {
+    for (size_t t = 0; t < kThreads; ++t) {
         std::mt19937 random(static_cast<unsigned>(t));
-        for (size_t length : {0, 1, 2, 17, 64, 333, 1000, 4095})
+        for (size_t length : {0u, 1u, 2u, 17u, 64u, 333u, 1000u, 4095u})
             samples[t].push_back(MakeSample(random, length));
     }
 
-    std::atomic<int> ready{0};
+    std::atomic<size_t> ready{0};
     std::atomic<int> mismatches{0};
-    auto work = [&](int t) {
+    auto work = [&](size_t t) {
         ++ready;
         while (ready.load() < kThreads) {
             // Start together, so the conversions overlap.
@@ -103,7 +103,7 @@ TEST_F(LibraryTest, ThreadsConvertDifferentStringsInBothDirections)
         }
     };
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
+    for (size_t t = 0; t < kThreads; ++t)
         threads.emplace_back(work, t);
     for (std::thread &thread : threads)
         thread.join();
