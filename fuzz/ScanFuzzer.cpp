@@ -1,0 +1,51 @@
+// The scan: arbitrary bytes with an arbitrary table, in both directions,
+// against the model and the invariants; through ConvertSpan and through the
+// four public functions.
+#include <cstring>
+
+#include "FuzzSupport.h"
+#include "convert/ConvertChars.h"
+
+using namespace dravon;
+using namespace dravon::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    const Side side = input.ConsumeBool() ? Side::kGb : Side::kBig5;
+    const bool nearScratchSize = input.ConsumeBool();
+    const int32_t textLen = input.ConsumeBool()
+                                ? input.ConsumeIntegralInRange<int32_t>(1, 4096)
+                                : input.ConsumeIntegral<int32_t>();
+    const size_t length = input.ConsumeIntegralInRange<size_t>(4080, 4112);
+    const auto alignment = input.ConsumeIntegral<unsigned char>();
+    CharTbl &table = side == Side::kGb ? LocalCharTbl : UniCharTbl;
+    FillTable(input, table);
+
+    Bytes text = input.ConsumeRemainingBytes<unsigned char>();
+    // Short inputs repeated up to a length around the in-place limit, where
+    // the scratch area's bound matters.
+    if (nearScratchSize && !text.empty()) {
+        const size_t body = text.size();
+        text.resize(length);
+        for (size_t k = body; k < length; ++k)
+            text[k] = text[k - body];
+    }
+
+    // ConvertSpan writes exactly n bytes: the byte after them stays.
+    const size_t n = text.size();
+    const Placed in = Place(text.data(), n, alignment & 15u);
+    Placed out = Place(nullptr, n + 1, alignment >> 4);
+    out.bytes[n] = 0xA5;
+    const KeyLayout keyLayout = side == Side::kGb ? LocalCharIndex : UniCharIndex;
+    const size_t done = ConvertSpan(in.bytes, n, out.bytes, table, keyLayout);
+    Check(out.bytes[n] == 0xA5, "ConvertSpan wrote past byte n");
+    Bytes model(n);
+    Check(done == ModelSpan(text.data(), n, model.data(), table, side),
+          "ConvertSpan's result differs from the model");
+    Check(n == 0 || std::memcmp(out.bytes, model.data(), n) == 0,
+          "ConvertSpan differs from the model");
+
+    CheckStringConversions(text, side, textLen, alignment);
+    return 0;
+}
