@@ -1,7 +1,5 @@
 #include "FuzzSupport.h"
 
-#include "convert/PairMap.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
