@@ -71,6 +71,16 @@ struct Trip {
     const char *back;
 };
 
+template <size_t N>
+void ExpectTrips(const Trip (&trips)[N])
+{
+    for (const auto &t : trips) {
+        SCOPED_TRACE(t.label);
+        EXPECT_EQ(ToBig5(t.gb), t.big5);
+        EXPECT_EQ(ToGb(t.big5), t.back);
+    }
+}
+
 TEST_F(ShippedTablesTest, ChoosesTheUsualCounterpart)
 {
     const Trip trips[] = {
@@ -112,11 +122,7 @@ TEST_F(ShippedTablesTest, ChoosesTheUsualCounterpart)
         {"吃吃吃", "\xB3\xD4", "\xA6Y", "\xB3\xD4"},
         {"签簽签", "\xC7\xA9", "\xC3\xB1", "\xC7\xA9"},
     };
-    for (const auto &t : trips) {
-        SCOPED_TRACE(t.label);
-        EXPECT_EQ(ToBig5(t.gb), t.big5);
-        EXPECT_EQ(ToGb(t.big5), t.back);
-    }
+    ExpectTrips(trips);
 }
 
 TEST_F(ShippedTablesTest, ConvertsPunctuationAndFullwidthForms)
@@ -149,11 +155,7 @@ TEST_F(ShippedTablesTest, ConvertsPunctuationAndFullwidthForms)
         {"９９９", "\xA3\xB9", "\xA2\xB8", "\xA3\xB9"},
         {"　　　", "\xA1\xA1", "\xA1@", "\xA1\xA1"},
     };
-    for (const auto &t : trips) {
-        SCOPED_TRACE(t.label);
-        EXPECT_EQ(ToBig5(t.gb), t.big5);
-        EXPECT_EQ(ToGb(t.big5), t.back);
-    }
+    ExpectTrips(trips);
 }
 
 // Traditional characters that only the Big5 side has, several of them
