@@ -40,15 +40,6 @@ if(TARGET dravon-conv)
   install(TARGETS dravon-conv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-# The shipped tables, where dravon-conv looks for them.  A tree without
-# them still builds and installs the rest; once they are there, they are
-# required.
-foreach(table dravongb.cod dravonbg.cod)
-  set(path ${PROJECT_SOURCE_DIR}/data/${table})
-  if(EXISTS ${path})
-    install(FILES ${path} DESTINATION ${CMAKE_INSTALL_DATADIR}/dravon)
-  else()
-    message(STATUS "data/${table} is absent; it will be installed if it appears")
-    install(FILES ${path} DESTINATION ${CMAKE_INSTALL_DATADIR}/dravon OPTIONAL)
-  endif()
-endforeach()
+# The shipped tables, where dravon-conv looks for them.
+install(FILES ${PROJECT_SOURCE_DIR}/data/dravongb.cod ${PROJECT_SOURCE_DIR}/data/dravonbg.cod
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/dravon)

@@ -148,16 +148,20 @@ bool CommitOutput(Output &output)
         return true;
     const int fd = output.fd;
     output.fd = -1;
-    // A file system may report a failed write only at close.
-    if (close(fd) != 0) {
-        const int error = errno;
+    // The new contents reach the disk before the rename makes them the
+    // file's, so a crash never leaves an empty file in place of the old
+    // one; a file system may report a failed write only here or at close.
+    int error = output.temporary && fsync(fd) != 0 ? errno : 0;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
         AbandonOutput(output);
         Complain(output.name, Reason(error));
         return false;
     }
     if (output.temporary) {
         if (rename(gTempPath, output.target.c_str()) != 0) {
-            const int error = errno;
+            error = errno;
             AbandonOutput(output);
             Complain(output.name, Reason(error));
             return false;
