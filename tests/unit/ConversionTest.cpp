@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Fixture.h"
-#include "convert/PairMap.h"
 #include "dravon.h"
 
 namespace dravon::test {
@@ -74,8 +73,7 @@ TEST_F(ConversionTest, EmptyInputWritesTheTerminator)
 TEST_F(ConversionTest, ZeroTablesKeepTheText)
 {
     IsGbSystem = 1;
-    std::memset(&LocalCharTbl, 0, sizeof LocalCharTbl);
-    RefreshPairMaps(LocalCharTbl);
+    Fill(LocalCharTbl, 0, 0);
     EXPECT_EQ(Convert(Local2UniChar, kMixed), kMixed + std::string("\0#", 2));
 }
 

@@ -24,8 +24,7 @@ std::string Bytes(const char (&literal)[N])
 // Writes bytes to path, as they are.
 void WriteFile(const std::filesystem::path &path, const std::string &bytes);
 
-// Sets the entry that the code (lead, trail) reads under keyLayout.  This
-// and Fill keep the scan's map of a library table up to date.
+// Sets the entry that the code (lead, trail) reads under keyLayout.
 void Put(CharTbl &table, KeyLayout keyLayout, unsigned lead, unsigned trail,
          unsigned char c0, unsigned char c1);
 
