@@ -13,7 +13,8 @@ namespace dravon::fuzz {
 
 Placed Place(const unsigned char *bytes, size_t n, size_t offset)
 {
-    Placed placed{std::unique_ptr<unsigned char[]>(new unsigned char[offset + n]), nullptr};
+    Placed placed{std::unique_ptr<unsigned char[]>(new unsigned char[offset + n]),
+                  nullptr};
     placed.bytes = placed.block.get() + offset;
     if (n != 0 && bytes != nullptr)
         std::memcpy(placed.bytes, bytes, n);

@@ -14,8 +14,8 @@ using namespace dravon::fuzz;
 // entries of every residue, so pairs of each kind meet every cut.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    static const unsigned char kPattern[] = {0xB1, 0xB2, 0x20, 0x41, 0xC3, 0x00,
-                                             0x00, 0xC4, 0xD5, 0xD6, 0xA1, 0x40, 0x00};
+    static const unsigned char kPattern[] = {0xB1, 0xB2, 0x20, 0x41, 0xC3, 0x00, 0x00,
+                                             0xC4, 0xD5, 0xD6, 0xA1, 0x40, 0x00};
     static CharTbl table;
     unsigned char *bytes = &table.entry[0][0];
     for (size_t k = 0; k < sizeof table; ++k)

@@ -149,7 +149,8 @@ size_t Scan(const unsigned char *in, size_t n, unsigned char *out, Pairs pairs)
         // Blocks of pairs alone: every byte at the lead bytes' parity is
         // high, so each is a lead byte.
         const size_t first = trailFirst ? 1 : 0;
-        const Word leadParity = trailFirst ? Word{0x8000800080008000u} : Word{0x0080008000800080u};
+        const Word leadParity =
+            trailFirst ? Word{0x8000800080008000u} : Word{0x0080008000800080u};
         Word leads = 0;
         if ((allHigh & leadParity) == leadParity) {
             for (size_t k = first; k < kBlockSize; k += 4) {

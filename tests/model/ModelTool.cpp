@@ -89,7 +89,8 @@ int Convert(Direction direction, const char *tableFile)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3 || (std::strcmp(argv[2], "gb") != 0 && std::strcmp(argv[2], "big5") != 0))
+    if (argc < 3 ||
+        (std::strcmp(argv[2], "gb") != 0 && std::strcmp(argv[2], "big5") != 0))
         return Usage();
     const Direction direction =
         std::strcmp(argv[2], "gb") == 0 ? Direction::GbToBig5 : Direction::Big5ToGb;

@@ -22,12 +22,21 @@ std::string Code(Direction direction, int r)
     return std::string(code.begin(), code.end());
 }
 
-std::string GbCode(int r) { return Code(Direction::GbToBig5, r); }
-std::string Big5Code(int r) { return Code(Direction::Big5ToGb, r); }
+std::string GbCode(int r)
+{
+    return Code(Direction::GbToBig5, r);
+}
+std::string Big5Code(int r)
+{
+    return Code(Direction::Big5ToGb, r);
+}
 
 // Record r of each file maps the r-th code of one side to the r-th of the
 // other, except every seventh, which has no counterpart.
-bool Marked(int r) { return r % 7 == 3; }
+bool Marked(int r)
+{
+    return r % 7 == 3;
+}
 
 // One string in both encodings and what each direction must make of it.
 struct Sample {

@@ -25,7 +25,9 @@ void RandomTable(CharTbl &table, std::mt19937 &random)
 {
     for (auto &entry : table.entry) {
         const auto kind = random() % 8;
-        entry[0] = static_cast<unsigned char>(kind == 0 ? 0x20 : kind == 1 ? 0 : random());
+        entry[0] = static_cast<unsigned char>(kind == 0   ? 0x20
+                                              : kind == 1 ? 0
+                                                          : random());
         entry[1] = static_cast<unsigned char>(kind == 2 ? 0 : random());
     }
     table.entry[0][0] = 0xC1;  // record -1 reads it
@@ -95,16 +97,19 @@ void CheckSpan(const std::vector<unsigned char> &text, const CharTbl &table,
         std::copy(text.begin(), text.end(), in.begin() + static_cast<ptrdiff_t>(offset));
         const size_t result = convert(in.data() + offset, n, out.data() + offset);
         ASSERT_EQ(result, wantResult) << "length " << n << " offset " << offset;
-        ASSERT_TRUE(std::equal(want.begin(), want.end(), out.begin() + static_cast<ptrdiff_t>(offset)))
+        ASSERT_TRUE(std::equal(want.begin(), want.end(),
+                               out.begin() + static_cast<ptrdiff_t>(offset)))
             << "length " << n << " offset " << offset;
     }
 }
 
-void CheckSpan(const std::vector<unsigned char> &text, const CharTbl &table, const Layout &layout)
+void CheckSpan(const std::vector<unsigned char> &text, const CharTbl &table,
+               const Layout &layout)
 {
-    CheckSpan(text, table, layout.model, [&](const unsigned char *in, size_t n, unsigned char *out) {
-        return ConvertSpan(in, n, out, table, layout.keyLayout);
-    });
+    CheckSpan(text, table, layout.model,
+              [&](const unsigned char *in, size_t n, unsigned char *out) {
+                  return ConvertSpan(in, n, out, table, layout.keyLayout);
+              });
 }
 
 void CheckSpan(const std::vector<unsigned char> &text, Direction direction)
@@ -115,7 +120,8 @@ void CheckSpan(const std::vector<unsigned char> &text, Direction direction)
               });
 }
 
-void CheckChars(std::vector<unsigned char> text, const CharTbl &table, const Layout &layout)
+void CheckChars(std::vector<unsigned char> text, const CharTbl &table,
+                const Layout &layout)
 {
     const size_t n = text.size();
     text.push_back(0);

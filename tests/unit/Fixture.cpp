@@ -3,7 +3,6 @@
 #include <fstream>
 #include <random>
 
-
 namespace dravon::test {
 
 void WriteFile(const std::filesystem::path &path, const std::string &bytes)

@@ -35,13 +35,13 @@ void Fill(CharTbl &table, unsigned char c0, unsigned char c1);
 // Runs each test in a new empty directory, which becomes the current one,
 // with the flag and both tables zero as at load.
 class LibraryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
     std::filesystem::path dir_;
 
-private:
+  private:
     std::filesystem::path oldCwd_;
 };
 
