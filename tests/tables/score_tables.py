@@ -61,6 +61,7 @@ CASES = [
     ("gbk-to-big5.cod", "幺", "么"),
     ("gbk-to-big5.cod", "堃", SQUARE),
     ("gbk-to-big5.cod", "ⅰ", "Ⅰ"),
+    ("gbk-to-big5.cod", "〇", "○"),  # as Big5 text writes the zero
     ("big5-to-gbk.cod", "鎔", "镕"),  # GB2312 lacks 镕, GBK has it
     ("big5-to-gbk.cod", "說", "说"),
     ("big5-to-gbk.cod", "訢", "訢"),  # its simplified 䜣 is outside GBK too

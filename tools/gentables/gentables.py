@@ -572,7 +572,7 @@ def main():
     sym_gb2b5, sym_b52gb = read_rules_file(os.path.join(args.data, "symbols.txt"))
     over_gb2b5, over_b52gb = read_rules_file(os.path.join(args.data, "overrides.txt"))
 
-    check_rules("symbols.txt", sym_gb2b5, gb_code, b5_code, identity_unused=True)
+    check_rules("symbols.txt", sym_gb2b5, gbk_target, b5_code, identity_unused=True)
     check_rules("symbols.txt", sym_b52gb, b5_code, gb_code, identity_unused=True)
     check_rules("overrides.txt", over_gb2b5, gb_code, b5_code)
     check_rules("overrides.txt", over_b52gb, b5_code, gb_code)
