@@ -307,13 +307,19 @@ def box_arms(ch):
     return frozenset("".join(words.get(w, "") for w in name.split()[2:]))
 
 
-LIGHT_BOXES = {}
-for _cp in range(0x2500, 0x2580):
-    _name = unicodedata.name(chr(_cp), "")
-    if (_name.startswith("BOX DRAWINGS LIGHT ")
-            and not any(w in _name for w in ("HEAVY", "DOUBLE", "SINGLE", "ARC",
-                                             "DASH", "DIAGONAL"))):
-        LIGHT_BOXES[box_arms(chr(_cp))] = chr(_cp)
+def light_boxes():
+    """The light solid lines of the box-drawing block by their arms."""
+    boxes = {}
+    for ch in map(chr, range(0x2500, 0x2580)):
+        name = unicodedata.name(ch, "")
+        if (name.startswith("BOX DRAWINGS LIGHT ")
+                and not any(w in name for w in ("HEAVY", "DOUBLE", "SINGLE", "ARC",
+                                                "DASH", "DIAGONAL"))):
+            boxes[box_arms(ch)] = ch
+    return boxes
+
+
+LIGHT_BOXES = light_boxes()
 
 
 def box_shape(ch, target):
@@ -395,7 +401,7 @@ def build_big5_to_gbk(b5_to_char, b5_records, gb_code, src):
     character GB2312 lacks (妳 to 你, 鎔 to 熔), GBK writes the character
     or its simplified form (妳, 镕).  An override whose source GB2312 has
     is a choice between two characters of GB2312 and holds here too."""
-    from_gb = {code: (dst, rule) for code, ch, dst, rule in b5_records if ch is not None}
+    from_gb = {code: dst for code, ch, dst, _ in b5_records if dst is not None}
     overrides = {ch: dst for ch, dst in src.overrides.items() if ch in gb_code}
     own = Sources(src.target, src.opencc, src.reverse, src.unihan, src.symbols,
                   overrides)
@@ -408,11 +414,13 @@ def build_big5_to_gbk(b5_to_char, b5_records, gb_code, src):
             continue
         order = HANZI_ORDER if ch in gb_code else ("opencc", "unihan", "reverse", "same")
         dst, rule = choose(ch, own, order)
-        gb_dst, gb_rule = from_gb.get(code, (None, None))
-        # Where GBK's choice is a code of GB2312, it is the GB2312 table's.
+        gb_dst = from_gb.get(code)
+        # The rules above give the GB2312 table's choice wherever they land
+        # on a code of GB2312; a change that breaks this needs a look.
         if (dst is not None and gb_dst is not None and src.target[dst] in gb_codes
                 and src.target[dst] != src.target[gb_dst]):
-            dst, rule = gb_dst, gb_rule
+            sys.exit("gentables: Big5 %04X %s: GBK gets %s, GB2312 %s"
+                     % (code, ch, dst, gb_dst))
         records.append((code, ch, dst, rule))
     return records
 
