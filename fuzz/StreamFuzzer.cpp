@@ -8,8 +8,8 @@
 
 #include "CharStream.h"
 #include "FuzzSupport.h"
-#include "StreamConvert.h"
 #include "convert/ConvertChars.h"
+#include "convert/StreamConvert.h"
 
 using namespace dravon;
 using namespace dravon::fuzz;
@@ -17,11 +17,11 @@ using namespace dravon::conv;
 
 namespace {
 
-struct Direction {
+struct Conversion {
     Encoding from;
     Encoding to;
 };
-constexpr Direction kDirections[] = {
+constexpr Conversion kConversions[] = {
     {Encoding::Gbk, Encoding::Big5},    {Encoding::Gb2312, Encoding::Big5},
     {Encoding::Big5, Encoding::Gbk},    {Encoding::Big5, Encoding::Gb2312},
     {Encoding::Gbk, Encoding::Gb2312},  {Encoding::Big5, Encoding::Big5},
@@ -38,10 +38,10 @@ bool InRange(unsigned byte, unsigned low, unsigned high)
 // nor a zero byte; in GBK input a lead, a digit, a lead and a digit are
 // one sequence; anything else is one byte.  Returns how many sequences
 // were no character.
-size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table, Direction direction)
+size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table, Conversion conversion)
 {
-    const bool gb = direction.from != Encoding::Big5;
-    const bool copy = gb ? direction.to != Encoding::Big5 : direction.to == Encoding::Big5;
+    const bool gb = conversion.from != Encoding::Big5;
+    const bool copy = gb ? conversion.to != Encoding::Big5 : conversion.to == Encoding::Big5;
     out = in;
     size_t bad = 0;
     for (size_t i = 0; i < in.size();) {
@@ -56,7 +56,7 @@ size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table, Direction
         if (InRange(lead, 0x81, 0xFE) && trailOk) {
             const int column = static_cast<int>(trail) - 0x40 - (trail > 0x7E ? (gb ? 1 : 34) : 0);
             int record = (gb ? 190 : 157) * (static_cast<int>(lead) - 0x81) + column;
-            if (!gb && direction.to == Encoding::Gb2312)
+            if (!gb && conversion.to == Encoding::Gb2312)
                 record = lead >= 0xA1 ? record - 157 * 0x20 : -1;
             const unsigned char *e = record >= 0 && record + 1 < kCharTblEntries
                                          ? table.entry[record + 1]
@@ -131,18 +131,18 @@ Bytes Whole(const Bytes &text, const CodeMap &map, size_t holdBack, size_t *bad 
 
 void CheckDefaultMode(FuzzedDataProvider &input)
 {
-    const Direction &direction =
-        kDirections[input.ConsumeIntegralInRange<size_t>(0, std::size(kDirections) - 1)];
+    const Conversion &conversion =
+        kConversions[input.ConsumeIntegralInRange<size_t>(0, std::size(kConversions) - 1)];
     static CharTbl table;
     FillTable(input, table);
     // Building the map dominates a run; the fuzzer often keeps the table.
     static CodeMap map;
     static CharTbl built;
-    static const Direction *builtFor = nullptr;
-    if (builtFor != &direction || std::memcmp(&built, &table, sizeof table) != 0) {
-        BuildCodeMap(map, direction.from, direction.to, table);
+    static const Conversion *builtFor = nullptr;
+    if (builtFor != &conversion || std::memcmp(&built, &table, sizeof table) != 0) {
+        BuildCodeMap(map, conversion.from, conversion.to, table);
         built = table;
-        builtFor = &direction;
+        builtFor = &conversion;
     }
     const size_t holdBack = input.ConsumeIntegralInRange<size_t>(0, kMaxHoldBack);
     std::vector<uint16_t> cuts(input.ConsumeIntegralInRange<size_t>(0, 16));
@@ -160,7 +160,7 @@ void CheckDefaultMode(FuzzedDataProvider &input)
     const Bytes whole = Whole(text, map, holdBack, &bad);
     Check(whole.size() == n, "the default mode changes the length");
     Bytes model;
-    const size_t modelBad = ModelDefault(text, model, table, direction);
+    const size_t modelBad = ModelDefault(text, model, table, conversion);
     Check(whole == model, "the default mode differs from the model");
     Check(bad == modelBad, "the default mode counts other sequences than the model");
 
@@ -206,6 +206,22 @@ void CheckDefaultMode(FuzzedDataProvider &input)
 
 }  // namespace
 
+// One table for every input: what is fuzzed is where the pieces are cut.
+// Its pattern puts counterparts, no-counterpart marks and zero bytes at
+// entries of every residue, so pairs of each kind meet every cut.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    static const unsigned char kPattern[] = {0xB1, 0xB2, 0x20, 0x41, 0xC3, 0x00, 0x00,
+                                             0xC4, 0xD5, 0xD6, 0xA1, 0x40, 0x00};
+    static CharTbl table;
+    unsigned char *bytes = &table.entry[0][0];
+    for (size_t k = 0; k < sizeof table; ++k)
+        bytes[k] = kPattern[k % sizeof kPattern];
+    for (Direction direction : {Direction::GbToBig5, Direction::Big5ToGb})
+        WriteCharTbl(TableOf(direction), 0, table.entry, kCharTblEntries);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
@@ -213,9 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         CheckDefaultMode(input);
         return 0;
     }
-    const Side side = input.ConsumeBool() ? Side::kGb : Side::kBig5;
-    static CharTbl table;
-    FillTable(input, table);
+    const Direction direction = ConsumeDirection(input);
     const auto alignment = input.ConsumeIntegral<unsigned char>();
     std::vector<uint16_t> cuts(input.ConsumeIntegralInRange<size_t>(0, 16));
     for (uint16_t &cut : cuts)
@@ -227,15 +241,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::sort(cuts.begin(), cuts.end());
     cuts.push_back(static_cast<uint16_t>(n));
 
-    const KeyLayout keyLayout = side == Side::kGb ? LocalCharIndex : UniCharIndex;
     Bytes whole(n);
     if (n != 0)
-        ConvertSpan(text.data(), n, whole.data(), table, keyLayout);
-    Bytes model(n);
-    ModelSpan(text.data(), n, model.data(), table, side);
-    Check(whole == model, "ConvertSpan differs from the model");
+        ConvertSpan(text.data(), n, whole.data(), direction);
+    Bytes want(n);
+    ModelSpan(text.data(), n, want.data(), direction);
+    Check(whole == want, "ConvertSpan differs from the model");
 
-    StreamConvert stream = StartStream(table, keyLayout);
+    StreamConvert stream = StartStream(direction);
     Bytes streamed;
     size_t from = 0;
     for (const uint16_t cut : cuts) {
