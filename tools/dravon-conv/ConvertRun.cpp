@@ -1,5 +1,7 @@
 #include "ConvertRun.h"
 
+#include <cstring>
+
 namespace dravon::conv {
 
 size_t ConvertRun(const CodeMap &map, const Run &run, size_t holdBack, unsigned char *out)
@@ -9,11 +11,9 @@ size_t ConvertRun(const CodeMap &map, const Run &run, size_t holdBack, unsigned 
     size_t n = run.n;
     if (run.open)
         n -= holdBack < n ? holdBack & ~size_t{1} : n;
-    const unsigned char *in = run.in;
     for (size_t i = 0; i < n; i += 2) {
-        const unsigned counterpart = map.out[in[i] << 8 | in[i + 1]];
-        out[i] = static_cast<unsigned char>(counterpart >> 8);
-        out[i + 1] = static_cast<unsigned char>(counterpart);
+        const uint16_t counterpart = map.out[SlotOf(run.in + i)];
+        std::memcpy(out + i, &counterpart, sizeof counterpart);
     }
     return n;
 }
