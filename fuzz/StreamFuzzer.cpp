@@ -22,9 +22,9 @@ struct Conversion {
     Encoding to;
 };
 constexpr Conversion kConversions[] = {
-    {Encoding::Gbk, Encoding::Big5},    {Encoding::Gb2312, Encoding::Big5},
-    {Encoding::Big5, Encoding::Gbk},    {Encoding::Big5, Encoding::Gb2312},
-    {Encoding::Gbk, Encoding::Gb2312},  {Encoding::Big5, Encoding::Big5},
+    {Encoding::Gbk, Encoding::Big5},   {Encoding::Gb2312, Encoding::Big5},
+    {Encoding::Big5, Encoding::Gbk},   {Encoding::Big5, Encoding::Gb2312},
+    {Encoding::Gbk, Encoding::Gb2312}, {Encoding::Big5, Encoding::Big5},
 };
 
 bool InRange(unsigned byte, unsigned low, unsigned high)
@@ -38,10 +38,12 @@ bool InRange(unsigned byte, unsigned low, unsigned high)
 // nor a zero byte; in GBK input a lead, a digit, a lead and a digit are
 // one sequence; anything else is one byte.  Returns how many sequences
 // were no character.
-size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table, Conversion conversion)
+size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table,
+                    Conversion conversion)
 {
     const bool gb = conversion.from != Encoding::Big5;
-    const bool copy = gb ? conversion.to != Encoding::Big5 : conversion.to == Encoding::Big5;
+    const bool copy =
+        gb ? conversion.to != Encoding::Big5 : conversion.to == Encoding::Big5;
     out = in;
     size_t bad = 0;
     for (size_t i = 0; i < in.size();) {
@@ -51,10 +53,12 @@ size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table, Conversio
             continue;
         }
         const unsigned trail = i + 1 < in.size() ? in[i + 1] : 0x100;
-        const bool trailOk = gb ? InRange(trail, 0x40, 0x7E) || InRange(trail, 0x80, 0xFE)
-                                : InRange(trail, 0x40, 0x7E) || InRange(trail, 0xA1, 0xFE);
+        const bool trailOk =
+            gb ? InRange(trail, 0x40, 0x7E) || InRange(trail, 0x80, 0xFE)
+               : InRange(trail, 0x40, 0x7E) || InRange(trail, 0xA1, 0xFE);
         if (InRange(lead, 0x81, 0xFE) && trailOk) {
-            const int column = static_cast<int>(trail) - 0x40 - (trail > 0x7E ? (gb ? 1 : 34) : 0);
+            const int column =
+                static_cast<int>(trail) - 0x40 - (trail > 0x7E ? (gb ? 1 : 34) : 0);
             int record = (gb ? 190 : 157) * (static_cast<int>(lead) - 0x81) + column;
             if (!gb && conversion.to == Encoding::Gb2312)
                 record = lead >= 0xA1 ? record - 157 * 0x20 : -1;
@@ -71,8 +75,9 @@ size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table, Conversio
             continue;
         }
         ++bad;
-        if (gb && InRange(lead, 0x81, 0xFE) && InRange(trail, 0x30, 0x39) && i + 3 < in.size() &&
-            InRange(in[i + 2], 0x81, 0xFE) && InRange(in[i + 3], 0x30, 0x39))
+        if (gb && InRange(lead, 0x81, 0xFE) && InRange(trail, 0x30, 0x39) &&
+            i + 3 < in.size() && InRange(in[i + 2], 0x81, 0xFE) &&
+            InRange(in[i + 3], 0x30, 0x39))
             i += 4;
         else
             ++i;
@@ -101,8 +106,10 @@ Bytes InPieces(const Pieces &pieces, const CodeMap &map, size_t holdBack, size_t
         if (length != 0)
             std::memcpy(in.bytes + kCarryRoom, piece.data(), length);
         const Placed out = Place(nullptr, length + kCarryRoom, 0);
-        const size_t written = FeedCharStream(stream, in.bytes + kCarryRoom, length, out.bytes);
-        Check(written <= length + kCarryRoom, "FeedCharStream reports more than its room");
+        const size_t written =
+            FeedCharStream(stream, in.bytes + kCarryRoom, length, out.bytes);
+        Check(written <= length + kCarryRoom,
+              "FeedCharStream reports more than its room");
         streamed.insert(streamed.end(), out.bytes, out.bytes + written);
     }
     const Placed last = Place(nullptr, kCarryRoom, 0);
@@ -121,7 +128,8 @@ Bytes Whole(const Bytes &text, const CodeMap &map, size_t holdBack, size_t *bad 
     if (!text.empty())
         std::memcpy(room.data() + kCarryRoom, text.data(), text.size());
     Bytes out(text.size() + kCarryRoom);
-    size_t made = FeedCharStream(stream, room.data() + kCarryRoom, text.size(), out.data());
+    size_t made =
+        FeedCharStream(stream, room.data() + kCarryRoom, text.size(), out.data());
     made += FinishCharStream(stream, out.data() + made);
     out.resize(made);
     if (bad != nullptr)
@@ -131,8 +139,8 @@ Bytes Whole(const Bytes &text, const CodeMap &map, size_t holdBack, size_t *bad 
 
 void CheckDefaultMode(FuzzedDataProvider &input)
 {
-    const Conversion &conversion =
-        kConversions[input.ConsumeIntegralInRange<size_t>(0, std::size(kConversions) - 1)];
+    const Conversion &conversion = kConversions[input.ConsumeIntegralInRange<size_t>(
+        0, std::size(kConversions) - 1)];
     static CharTbl table;
     FillTable(input, table);
     // Building the map dominates a run; the fuzzer often keeps the table.
@@ -177,8 +185,9 @@ void CheckDefaultMode(FuzzedDataProvider &input)
     // Short inputs: every read boundary, and a byte per read.
     if (n <= 128) {
         for (size_t cut = 0; cut <= n; ++cut) {
-            const Bytes pieces[] = {Bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cut)),
-                                    Bytes(text.begin() + static_cast<std::ptrdiff_t>(cut), text.end())};
+            const Bytes pieces[] = {
+                Bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cut)),
+                Bytes(text.begin() + static_cast<std::ptrdiff_t>(cut), text.end())};
             Check(InPieces(pieces, map, holdBack, bad) == whole,
                   "the default mode differs with a read boundary");
         }

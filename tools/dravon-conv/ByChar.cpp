@@ -39,7 +39,8 @@ bool PrepareByChar(const Options &options)
         !LoadTable(TableFileOf(direction), options.tablesDir, TableOf(direction)))
         return false;
     if (options.report)
-        StartTally(gTally, gRun.convert ? &TableOf(direction) : nullptr, KeyLayoutOf(direction));
+        StartTally(gTally, gRun.convert ? &TableOf(direction) : nullptr,
+                   KeyLayoutOf(direction));
     return true;
 }
 

@@ -42,7 +42,8 @@ void NoteChar(CharStream &stream, const unsigned char *c, Position at)
     if (kind & kSquare)
         Note(stream, FindingKind::Square, c, 2, at);
     const CodeMap &map = *stream.map;
-    const bool gb2312 = map.from == Encoding::Gb2312 || (map.copy && map.to == Encoding::Gb2312);
+    const bool gb2312 =
+        map.from == Encoding::Gb2312 || (map.copy && map.to == Encoding::Gb2312);
     if ((kind & kOutsideGb2312) && gb2312)
         Note(stream, FindingKind::OutsideGb2312, c, 2, at);
 }
@@ -167,8 +168,8 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
 
 }  // namespace
 
-void StartCharStream(CharStream &stream, const CodeMap &map, size_t holdBack, FindingSink sink,
-                     void *sinkContext)
+void StartCharStream(CharStream &stream, const CodeMap &map, size_t holdBack,
+                     FindingSink sink, void *sinkContext)
 {
     stream.map = &map;
     stream.holdBack = holdBack < kMaxHoldBack ? holdBack : kMaxHoldBack;
@@ -178,7 +179,7 @@ void StartCharStream(CharStream &stream, const CodeMap &map, size_t holdBack, Fi
     stream.at = Position{1, 1};
     stream.bytes = 0;
     stream.chars = 0;
-    for (size_t k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < kFindingKinds; ++k) {
         stream.count[k] = 0;
         stream.seen[k] = false;
     }

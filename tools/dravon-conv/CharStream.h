@@ -29,8 +29,9 @@ enum class FindingKind {
     NotChar,       // copied: no character of the input encoding
     FourByte,      // copied: a GB18030 four-byte sequence, which GBK lacks
     Square,        // a character the output side lacks, written as the square
-    OutsideGb2312  // a GBK character copied into GB2312 output
+    OutsideGb2312  // a GBK character outside GB2312, where the label or -t says GB2312
 };
+constexpr size_t kFindingKinds = 4;
 
 struct Finding {
     FindingKind kind;
@@ -51,9 +52,9 @@ struct CharStream {
     Position at;  // of the next sequence
     uint64_t bytes;
     uint64_t chars;
-    uint64_t count[4];     // by FindingKind
-    bool seen[4];
-    Finding first[4];      // the first of each kind
+    uint64_t count[kFindingKinds];  // by FindingKind
+    bool seen[kFindingKinds];
+    Finding first[kFindingKinds];  // the first of each kind
 };
 
 // Starts a stream; holdBack (at most kMaxHoldBack) is how much a run may
@@ -65,7 +66,8 @@ void StartCharStream(CharStream &stream, const CodeMap &map, size_t holdBack,
 // bytes, and returns how many it wrote.  The kCarryRoom bytes before in
 // belong to the stream: it puts there what it held back from the last
 // piece.  A sequence never splits across pieces.
-size_t FeedCharStream(CharStream &stream, unsigned char *in, size_t n, unsigned char *out);
+size_t FeedCharStream(CharStream &stream, unsigned char *in, size_t n,
+                      unsigned char *out);
 
 // Ends the stream: what is still held is converted as the end of the
 // input.  Returns how many bytes it wrote to out (room for kCarryRoom).

@@ -15,11 +15,11 @@ namespace dravon::conv {
 // kPair its trail byte is in range, so the two bytes go together;
 // without, the lead byte stands alone.
 enum : uint8_t {
-    kChar = 1,            // a character of the input encoding
-    kSquare = 2,          // a character the output side lacks: written as the square
-    kOutsideGb2312 = 4,   // a GBK character that GB2312 does not have
-    kPair = 8,            // lead and trail byte in range
-    kNoted = 16,          // a character the stream tells of in this conversion
+    kChar = 1,           // a character of the input encoding
+    kSquare = 2,         // a character the output side lacks: written as the square
+    kOutsideGb2312 = 4,  // a GBK character that GB2312 does not have
+    kPair = 8,           // lead and trail byte in range
+    kNoted = 16,         // a character the stream tells of in this conversion
 };
 
 // Lead bytes of both input encodings, as GBK and code page 950 read them.

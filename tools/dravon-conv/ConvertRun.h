@@ -23,7 +23,8 @@ struct Run {
 // closed; when it is open, at least n - holdBack, the rest to be given
 // again at the start of a longer run once more has been read.  Converting
 // a run in any such steps gives the same bytes as converting it whole.
-size_t ConvertRun(const CodeMap &map, const Run &run, size_t holdBack, unsigned char *out);
+size_t ConvertRun(const CodeMap &map, const Run &run, size_t holdBack,
+                  unsigned char *out);
 
 }  // namespace dravon::conv
 
