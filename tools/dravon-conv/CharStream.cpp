@@ -130,7 +130,7 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
                 next = map.kind[SlotOf(q)];
             }
             const bool open = !final && (q == end || (q + 1 == end && IsLead(*q)));
-            const Run run{p, static_cast<size_t>(q - p), open};
+            const Run run{p, static_cast<size_t>(q - p), open, stream.at};
             const size_t done = ConvertRun(map, run, stream.holdBack, out);
             CountRun(stream, p, done, noted);
             out += done;

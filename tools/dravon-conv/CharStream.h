@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "CodeMap.h"
+#include "Position.h"
 
 namespace dravon::conv {
 
@@ -16,14 +17,6 @@ namespace dravon::conv {
 // GB18030 four-byte sequence.
 constexpr size_t kMaxHoldBack = 64;
 constexpr size_t kCarryRoom = kMaxHoldBack + 3;
-
-// Line and column of a sequence, from 1; the column counts sequences (an
-// ASCII byte, a character, a sequence that is none), and a line ends
-// after each LF.
-struct Position {
-    uint64_t line;
-    uint64_t column;
-};
 
 enum class FindingKind {
     NotChar,       // copied: no character of the input encoding
