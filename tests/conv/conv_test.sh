@@ -579,10 +579,10 @@ group_model() {
     [ -f "$src/data/dravongb.cod" ] || { echo "no shipped tables: skipped"; return; }
     local a b
     for ((a = 0; a < 256; a += 3)); do
-        for ((b = 0; b < 256; b += 1)); do printf "\\x%02x\\x%02x" "$a" "$b"; done
+        for ((b = 0; b < 256; b += 1)); do printf '\\x%02x\\x%02x' "$a" "$b"; done
     done >pairs.fmt
-    printf "$(cat pairs.fmt)" >pairs
     doubled all.txt "$(cat pairs.fmt)x" 5
+    [ "$(wc -c <all.txt)" = $((32 * (86 * 512 + 1))) ] || fail "the input was not made"
     local direction table from to
     for direction in gb big5; do
         if [ $direction = gb ]; then table=dravongb.cod from=gb2312 to=big5
