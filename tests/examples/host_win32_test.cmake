@@ -1,8 +1,16 @@
 # Runs examples/host-win32 on the sample from a directory without the
 # tables (the host finds them beside itself) and checks its Big5 output.
+# With BESIDE, a copy of the host runs in that directory, which holds a
+# DLL and tables.
 #
-#   cmake -DHOST=EXE [-DEMULATOR=CMD|ARG...] -DSAMPLE=FILE -DWORK=DIR -P host_win32_test.cmake
+#   cmake -DHOST=EXE [-DBESIDE=DIR] [-DEMULATOR=CMD|ARG...] -DSAMPLE=FILE -DWORK=DIR
+#         -P host_win32_test.cmake
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
+if(BESIDE)
+  file(COPY ${HOST} DESTINATION ${BESIDE})
+  get_filename_component(name ${HOST} NAME)
+  set(HOST ${BESIDE}/${name})
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${EMULATOR} ${HOST} ${SAMPLE}
