@@ -14,11 +14,23 @@ install(FILES
   DESTINATION .)
 
 if(MINGW)
-  # Microsoft's linker wants dravon.lib.  dlltool makes it from the .def:
-  # on 32-bit x86 its symbols get the leading underscore of __cdecl names
-  # (_InitCharTbl, __imp__InitCharTbl), while the DLL's names stay plain.
-  if(NOT CMAKE_DLLTOOL)
-    message(FATAL_ERROR "dravon.lib needs the toolchain's dlltool: set CMAKE_DLLTOOL")
+  # Microsoft's linker wants dravon.lib, made from the .def: on 32-bit x86
+  # its symbols get the leading underscore of __cdecl names (_InitCharTbl,
+  # __imp__InitCharTbl), while the DLL's names stay plain.  LLVM's dlltool
+  # writes the short import members that Microsoft's lib.exe writes;
+  # binutils' dlltool writes object members that do not declare safe
+  # exception handlers, which 32-bit links with /SAFESEH (the default of
+  # Visual Studio's projects) reject, so it is only the fallback.
+  find_program(DRAVON_IMPORT_DLLTOOL llvm-dlltool
+    DOC "dlltool for dravon.lib (LLVM's, Debian package llvm)")
+  if(DRAVON_IMPORT_DLLTOOL)
+    set(dravon_dlltool ${DRAVON_IMPORT_DLLTOOL})
+  elseif(CMAKE_DLLTOOL)
+    set(dravon_dlltool ${CMAKE_DLLTOOL})
+    message(WARNING "llvm-dlltool not found (Debian package llvm): dravon.lib is made by "
+                    "${CMAKE_DLLTOOL}, and 32-bit links with /SAFESEH will reject it")
+  else()
+    message(FATAL_ERROR "dravon.lib needs llvm-dlltool (Debian package llvm) or the toolchain's dlltool")
   endif()
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(dravon_dlltool_machine i386)
@@ -27,9 +39,9 @@ if(MINGW)
   endif()
   add_custom_command(
     OUTPUT ${PROJECT_BINARY_DIR}/dravon.lib
-    COMMAND ${CMAKE_DLLTOOL} --machine ${dravon_dlltool_machine}
-            --input-def ${PROJECT_SOURCE_DIR}/src/frame/dravon.def
-            --dllname dravon.dll --output-lib ${PROJECT_BINARY_DIR}/dravon.lib
+    COMMAND ${dravon_dlltool} -m ${dravon_dlltool_machine}
+            -d ${PROJECT_SOURCE_DIR}/src/frame/dravon.def
+            -D dravon.dll -l ${PROJECT_BINARY_DIR}/dravon.lib
     DEPENDS ${PROJECT_SOURCE_DIR}/src/frame/dravon.def
     COMMENT "Making dravon.lib for Microsoft's linker"
     VERBATIM)
