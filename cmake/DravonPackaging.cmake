@@ -3,6 +3,8 @@
 #   Linux:    dravon-VERSION-Linux.tar.gz and dravon_VERSION_ARCH.deb
 #   Windows:  dravon-VERSION-win32.zip or dravon-VERSION-win64.zip
 # The version is the project's; every file name carries it.
+# Values reach cpack as written here, without a second round of escapes.
+set(CPACK_VERBATIM_VARIABLES TRUE)
 set(CPACK_PACKAGE_NAME dravon)
 set(CPACK_PACKAGE_VENDOR "the dravon authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -14,6 +16,9 @@ dravon-conv, and a pair of tables generated from iconv's mappings,
 OpenCC's dictionaries and Unihan.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
+# A source package (`cpack --config CPackSourceConfig.cmake`) of what is
+# committed, not of the build trees.
+set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\.git/" "/\\.git$")
 # Hosts get the optimised build without its symbols.
 set(CPACK_STRIP_FILES TRUE)
 
