@@ -9,6 +9,9 @@ build=$1
 src=$2
 cc=$3
 
+command -v pkg-config >/dev/null ||
+    { echo "install: pkg-config not found; install the Debian package pkg-config"; exit 1; }
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/dravon-install-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix

@@ -184,6 +184,9 @@ void PrintHelp()
 void PrintVersion()
 {
     std::printf("dravon-conv (dravon) %s\n", DRAVON_VERSION);
+    std::puts("Copyright 2026 the dravon authors; licensed under the Apache License 2.0.\n"
+              "The tables are made from OpenCC's dictionaries (Apache License 2.0) and\n"
+              "Unihan (Unicode License); their notices are in NOTICE beside the tables.");
 }
 
 }  // namespace dravon::conv
