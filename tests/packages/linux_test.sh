@@ -99,18 +99,18 @@ sample=$src/examples/sample-gb2312.txt
 "$build/dravon-conv" --tables "$src/data" -f gb2312 -t big5 "$sample" >"$work/built.txt"
 cmp -s "$work/packaged.txt" "$work/built.txt" || fail "the packaged dravon-conv converts otherwise"
 cmp -s "$work/packaged.txt" "$sample" && fail "the packaged dravon-conv did not convert"
-# It found the tables under its own prefix: with that table emptied it
-# says so, naming the file.
+# It found the tables under its own prefix: with the table of its default
+# mode emptied it says so, naming the file.
 cp -a "$prefix/share/dravon" "$work/tables-kept"
-: >"$prefix/share/dravon/dravongb.cod"
+: >"$prefix/share/dravon/gbk-to-big5.cod"
 if msg=$(env -u DRAVON_TABLES "$prefix/bin/dravon-conv" -f gb2312 -t big5 "$sample" 2>&1 >/dev/null); then
   fail "the packaged dravon-conv does not read the packaged tables"
 fi
 case $msg in
-  *"$prefix/share/dravon/dravongb.cod"*) ;;
+  *"$prefix/share/dravon/gbk-to-big5.cod"*) ;;
   *) fail "the packaged dravon-conv does not read the packaged tables: $msg" ;;
 esac
-cp "$work/tables-kept/dravongb.cod" "$prefix/share/dravon/dravongb.cod"
+cp "$work/tables-kept/gbk-to-big5.cod" "$prefix/share/dravon/gbk-to-big5.cod"
 
 # A C program built against the unpacked prefix, through find_package and
 # through pkg-config, run in an empty directory (it writes its own tables).
