@@ -1,0 +1,84 @@
+// Phrase-level conversion for the default mode: where a known phrase
+// covers a character, the phrase decides its counterpart; elsewhere the
+// table's choice stands.
+//
+// The data (data/phrases-*.txt) holds lines of "SOURCE<TAB>TARGET" in the
+// encodings' bytes, sorted by SOURCE, both of one length.  A line of one
+// character names a character with several counterparts ("doubtful") and
+// the one written where no phrase covers it; a longer line is a phrase.
+// Every phrase covers at least one doubtful character, which is what
+// lets the matcher skip the text between them.
+#ifndef DRAVON_CONV_PHRASES_H
+#define DRAVON_CONV_PHRASES_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dravon::conv {
+
+// The longest phrase the data may hold, in characters.
+constexpr size_t kMaxPhraseChars = 32;
+
+class Phrases {
+public:
+    // Reads a phrase file.  False, with error saying what is wrong and
+    // where, when it cannot be read or is malformed; the set is then empty.
+    bool Load(const char *path, std::string &error);
+
+    // The same from bytes in memory (the file's content).
+    bool Parse(std::vector<unsigned char> data, std::string &error);
+
+    bool Empty() const { return entries_.empty(); }
+
+    // The longest phrase, in characters (0 when there is none).
+    size_t LongestChars() const { return longest_; }
+
+    // Whether the pair starting at p names a doubtful character.
+    bool Doubtful(const unsigned char *p) const { return single_[Key(p)] != 0; }
+
+    // Called for a doubtful character that no phrase covered, with its
+    // offset in bytes from the start of the run.
+    using Alone = void (*)(void *context, size_t offset);
+
+    // Converts a run of n bytes of whole two-byte characters (n even):
+    // out holds what the table writes for in, and gets the phrases'
+    // counterparts where they apply.  Matching is longest first at each
+    // position, left to right, as OpenCC does.  When more is set the run
+    // may go on in the next piece of input: the conversion stops at a
+    // place where what follows cannot change what came before, and the
+    // result is the number of bytes of out that are final; the caller
+    // passes the rest again, with the run's continuation.  Otherwise the
+    // result is n.  alone, when not null, is called for each doubtful
+    // character that is decided by the character alone, in order.
+    size_t Convert(const unsigned char *in, size_t n, unsigned char *out, bool more,
+                   Alone alone = nullptr, void *context = nullptr) const;
+
+private:
+    struct Entry {
+        uint32_t source;  // offset of the source bytes in data_
+        uint32_t target;
+        uint32_t bytes;   // length of each side
+    };
+
+    static uint16_t Key(const unsigned char *p)
+    {
+        return static_cast<uint16_t>(p[0] << 8 | p[1]);
+    }
+
+    // The length in bytes of the longest phrase at in[i..n), 0 for none.
+    size_t LongestAt(const unsigned char *in, size_t i, size_t n, const Entry *&hit) const;
+
+    std::vector<unsigned char> data_;
+    std::vector<Entry> entries_;  // phrases only, sorted by source
+    // Per pair: the phrases starting with it, as a range of entries_.
+    std::vector<uint32_t> first_;      // 0x10001 bounds
+    std::vector<uint16_t> single_;     // the doubtful character's counterpart, or 0
+    std::vector<uint8_t> reach_;       // how many characters before it a phrase may start
+    size_t longest_ = 0;
+};
+
+}  // namespace dravon::conv
+
+#endif
