@@ -32,6 +32,13 @@ bool Before(const unsigned char *a, size_t an, const unsigned char *b, size_t bn
     return c < 0 || (c == 0 && an < bn);
 }
 
+uint32_t Hash(uint32_t key)
+{
+    return (key * 0x9E3779B1u) >> 12;
+}
+
+constexpr size_t kFilterBits = size_t{1} << 20;
+
 }  // namespace
 
 bool Phrases::Load(const char *path, std::string &error)
@@ -63,16 +70,21 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
 {
     data_ = std::move(data);
     entries_.clear();
-    first_.assign(0x10001, 0);
+    slots_.assign(16, Slot{0, 0, 0});
+    filter_.assign(kFilterBits / 64, 0);
+    info_.assign(0x10000, 0);
     single_.assign(0x10000, 0);
-    reach_.assign(0x10000, 0);
+    offsets_.assign(0x10000, 0);
     longest_ = 0;
 
     auto fail = [&](size_t line, const char *what) {
         error = "line " + std::to_string(line) + ": " + what;
         entries_.clear();
-        std::fill(first_.begin(), first_.end(), 0);
+        slots_.assign(16, Slot{0, 0, 0});
+        std::fill(filter_.begin(), filter_.end(), 0);
+        std::fill(info_.begin(), info_.end(), 0);
         std::fill(single_.begin(), single_.end(), 0);
+        std::fill(offsets_.begin(), offsets_.end(), 0);
         longest_ = 0;
         return false;
     };
@@ -113,23 +125,40 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
         lastBytes = bytes;
         if (bytes == 2) {
             single_[Key(start)] = Key(target);
+            info_[Key(start)] |= kDoubtful;
             continue;
         }
+        uint8_t &info = info_[Key(start)];
+        info = static_cast<uint8_t>((info & kDoubtful) | std::max<size_t>(info & ~kDoubtful, bytes / 2));
         entries_.push_back({static_cast<uint32_t>(start - base),
                             static_cast<uint32_t>(target - base),
                             static_cast<uint32_t>(bytes)});
         longest_ = std::max(longest_, bytes / 2);
     }
 
-    // Entries are in source order, so those sharing a first pair are
-    // together.
-    size_t k = 0;
-    for (uint32_t key = 0; key <= 0xFFFF; ++key) {
-        first_[key] = static_cast<uint32_t>(k);
-        while (k < entries_.size() && Key(base + entries_[k].source) == key)
-            ++k;
+    // Entries are in source order, so those sharing their first two
+    // characters are together.
+    size_t groups = 0;
+    for (size_t k = 0; k < entries_.size(); ++k)
+        if (k == 0 || Key4(base + entries_[k].source) != Key4(base + entries_[k - 1].source))
+            ++groups;
+    size_t size2 = 16;
+    while (size2 < 2 * groups)
+        size2 *= 2;
+    slots_.assign(size2, Slot{0, 0, 0});
+    for (size_t k = 0; k < entries_.size();) {
+        const uint32_t key = Key4(base + entries_[k].source);
+        size_t end = k + 1;
+        while (end < entries_.size() && Key4(base + entries_[end].source) == key)
+            ++end;
+        size_t h = Hash(key) & (size2 - 1);
+        while (slots_[h].key != 0)
+            h = (h + 1) & (size2 - 1);
+        slots_[h] = Slot{key, static_cast<uint32_t>(k), static_cast<uint32_t>(end)};
+        const uint32_t bit = Hash(key) & (kFilterBits - 1);
+        filter_[bit / 64] |= uint64_t{1} << (bit % 64);
+        k = end;
     }
-    first_[0x10000] = static_cast<uint32_t>(k);
 
     line = 0;
     for (const Entry &e : entries_) {
@@ -137,9 +166,9 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
         bool covers = false;
         for (size_t i = 0; i < e.bytes; i += 2) {
             const uint16_t key = Key(base + e.source + i);
-            if (single_[key] != 0) {
+            if ((info_[key] & kDoubtful) != 0) {
                 covers = true;
-                reach_[key] = std::max<uint8_t>(reach_[key], static_cast<uint8_t>(i / 2));
+                offsets_[key] |= uint32_t{1} << (i / 2);
             }
         }
         if (!covers) {
@@ -151,16 +180,41 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
     return true;
 }
 
+const Phrases::Slot *Phrases::Find(uint32_t key) const
+{
+    const size_t mask = slots_.size() - 1;
+    for (size_t h = Hash(key) & mask;; h = (h + 1) & mask) {
+        if (slots_[h].key == key)
+            return &slots_[h];
+        if (slots_[h].key == 0)
+            return nullptr;
+    }
+}
+
 size_t Phrases::LongestAt(const unsigned char *in, size_t i, size_t n, const Entry *&hit) const
 {
     const unsigned char *at = in + 2 * i;
+    if (n - i < 2)
+        return 0;
+    const uint32_t key = Key4(at);
+    const uint32_t bit = Hash(key) & (kFilterBits - 1);
+    if ((filter_[bit / 64] >> (bit % 64) & 1) == 0)
+        return 0;
+    const Slot *slot = Find(key);
+    if (slot == nullptr)
+        return 0;
     const size_t room = 2 * (n - i);
-    const uint16_t key = Key(at);
     size_t best = 0;
-    for (uint32_t k = first_[key]; k < first_[key + 1]; ++k) {
+    for (uint32_t k = slot->begin; k < slot->end; ++k) {
         const Entry &e = entries_[k];
-        if (e.bytes <= room && e.bytes > best &&
-            std::memcmp(data_.data() + e.source + 2, at + 2, e.bytes - 2) == 0) {
+        if (e.bytes > room || e.bytes <= best)
+            continue;
+        // Phrases are short: a plain loop beats a call.
+        const unsigned char *s = data_.data() + e.source;
+        size_t j = 4;
+        while (j < e.bytes && s[j] == at[j])
+            ++j;
+        if (j == e.bytes) {
             best = e.bytes;
             hit = &e;
         }
@@ -171,6 +225,7 @@ size_t Phrases::LongestAt(const unsigned char *in, size_t i, size_t n, const Ent
 size_t Phrases::Convert(const unsigned char *in, size_t n, unsigned char *out, bool more,
                         Alone alone, void *context) const
 {
+    const uint8_t *info = info_.data();
     const size_t chars = n / 2;
     // Decisions at positions below limit see all the text they need.
     size_t limit = chars;
@@ -179,22 +234,34 @@ size_t Phrases::Convert(const unsigned char *in, size_t n, unsigned char *out, b
     size_t free = 0;  // no match covers it, and none before it reaches past it
     for (;;) {
         size_t p = free;
-        while (p < chars && single_[Key(in + 2 * p)] == 0)
+        while (p < chars && (info[Key(in + 2 * p)] & kDoubtful) == 0)
             ++p;
         if (p == chars)
             return more ? 2 * std::max(free, limit) : n;
         // Every phrase covers a doubtful character, and none lies between
-        // free and p, so a phrase starting before p must reach p, and can
-        // start no earlier than p's reach.
+        // free and p, so a phrase starting before p must hold p's
+        // character at p's distance from its start.
         const uint16_t key = Key(in + 2 * p);
-        size_t i = std::max(free, p >= reach_[key] ? p - reach_[key] : 0);
+        const uint32_t offsets = offsets_[key];
+        size_t i = free;
+        if (offsets != 0) {
+            const size_t farthest = 31 - static_cast<size_t>(__builtin_clz(offsets));
+            i = std::max(free, p >= farthest ? p - farthest : 0);
+        } else {
+            i = std::max(free, p);
+        }
         if (i >= limit)
             return 2 * std::max(free, limit);
         while (i <= p) {
             if (i >= limit)
                 return 2 * i;
+            const size_t distance = p - i;
             const Entry *hit = nullptr;
-            const size_t bytes = LongestAt(in, i, chars, hit);
+            const size_t bytes =
+                (offsets >> distance & 1) != 0 &&
+                        static_cast<size_t>(info[Key(in + 2 * i)] & ~kDoubtful) > distance
+                    ? LongestAt(in, i, chars, hit)
+                    : 0;
             if (bytes != 0) {
                 std::memcpy(out + 2 * i, data_.data() + hit->target, bytes);
                 i += bytes / 2;

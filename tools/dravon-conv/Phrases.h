@@ -36,7 +36,7 @@ public:
     size_t LongestChars() const { return longest_; }
 
     // Whether the pair starting at p names a doubtful character.
-    bool Doubtful(const unsigned char *p) const { return single_[Key(p)] != 0; }
+    bool Doubtful(const unsigned char *p) const { return (info_[Key(p)] & kDoubtful) != 0; }
 
     // Called for a doubtful character that no phrase covered, with its
     // offset in bytes from the start of the run.
@@ -70,12 +70,34 @@ private:
     // The length in bytes of the longest phrase at in[i..n), 0 for none.
     size_t LongestAt(const unsigned char *in, size_t i, size_t n, const Entry *&hit) const;
 
+    // The phrases that start with the same two characters, as a range of
+    // entries_, in an open-addressing hash table keyed by those four bytes.
+    struct Slot {
+        uint32_t key;  // 0: empty (no character has a zero byte)
+        uint32_t begin, end;
+    };
+    static uint32_t Key4(const unsigned char *p)
+    {
+        return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+               static_cast<uint32_t>(p[2]) << 8 | p[3];
+    }
+    const Slot *Find(uint32_t key) const;
+
     std::vector<unsigned char> data_;
     std::vector<Entry> entries_;  // phrases only, sorted by source
-    // Per pair: the phrases starting with it, as a range of entries_.
-    std::vector<uint32_t> first_;      // 0x10001 bounds
-    std::vector<uint16_t> single_;     // the doubtful character's counterpart, or 0
-    std::vector<uint8_t> reach_;       // how many characters before it a phrase may start
+    std::vector<Slot> slots_;     // a power of two, at most half full
+    // One bit per hash of the keys of slots_, small enough to stay in
+    // cache: most places where a phrase might start hold none, and this
+    // says so without a miss on slots_.
+    std::vector<uint64_t> filter_;
+    // Per pair: kDoubtful, and the length in characters of the longest
+    // phrase starting with it (0 for none).
+    static constexpr uint8_t kDoubtful = 0x80;
+    std::vector<uint8_t> info_;
+    std::vector<uint16_t> single_;     // the doubtful character's counterpart
+    // Per doubtful pair: bit k is set when some phrase holds it k
+    // characters after its start.
+    std::vector<uint32_t> offsets_;
     size_t longest_ = 0;
 };
 

@@ -211,6 +211,14 @@ def build(phrases, chars, src, dst, tables, raw, keep_all):
         if len(held) > 1:
             doubtful[ch] = held
 
+    # Where no phrase applies, a doubtful character takes OpenCC's usual
+    # counterpart: its phrase lists are written for that choice, and list
+    # the phrases that take another one.
+    tables = [dict(t) for t in tables]
+    for ch, held in doubtful.items():
+        for t in tables:
+            t[src.to_code[ch]] = dst.encode(held[0])
+
     kept = {}
     for src_text, dst_text in phrases:
         if len(src_text) != len(dst_text) or len(src_text) < 2:
@@ -291,8 +299,9 @@ def main():
     gb_src, gb2312, cp950 = coders[SOURCE["gb-big5"]], coders["EUC-CN"], coders["CP950"]
     with tempfile.TemporaryDirectory(prefix="genphrases-") as workdir:
         d = {n: read_dict(n, workdir) for n in (
-            "STPhrases", "STCharacters", "TWVariants", "TSPhrases",
-            "TSCharacters", "TWVariantsRev", "TWVariantsRevPhrases")}
+            "STPhrases", "STCharacters", "TWVariants", "TWPhrases",
+            "TWPhrasesRev", "TSPhrases", "TSCharacters", "TWVariantsRev",
+            "TWVariantsRevPhrases")}
     raw = {direction: [read_table(os.path.join(args.data, f), codes)
                        for f, codes in files]
            for direction, files in TABLES.items()}
@@ -309,22 +318,47 @@ def main():
     s2t_chars = {k: [taiwan(c, forms, cp950) for c in v]
                  for k, v in d["STCharacters"] if len(k) == 1}
     gb_phrases = [(k, taiwan(v[0], forms, cp950)) for k, v in d["STPhrases"]]
+    # Taiwan's own words, from OpenCC's lists of them, where their
+    # simplified form is no phrase of STPhrases: 游標 is 游标 simplified.
+    rev = Converter(d["TWVariantsRevPhrases"], d["TWVariantsRev"])
+    t2s = Converter(d["TSPhrases"], d["TSCharacters"])
+    # Where STPhrases writes such a word otherwise, in the word itself or
+    # inside a longer phrase, Taiwan's form wins.
+    words = {}
+    for w in sorted({w for _, v in d["TWPhrases"] for w in v}
+                    | {k for k, _ in d["TWPhrasesRev"]}):
+        simplified = t2s.convert(rev.convert(w))
+        if len(simplified) == len(w) > 1:
+            words.setdefault(simplified, set()).add(taiwan(w, forms, cp950))
+    words = {k: v.pop() for k, v in words.items() if len(v) == 1}
+    by_first = {}
+    for k in words:
+        by_first.setdefault(k[0], []).append(k)
+    st_keys = set()
+    for n, (k, t) in enumerate(gb_phrases):
+        st_keys.add(k)
+        if len(k) != len(t):
+            continue
+        for i, ch in enumerate(k):
+            for w in by_first.get(ch, ()):
+                if k.startswith(w, i):
+                    t = t[:i] + words[w] + t[i + len(w):]
+        gb_phrases[n] = (k, t)
+    gb_phrases += [(k, w) for k, w in sorted(words.items()) if k not in st_keys]
     gb_lines, gb_report = build(gb_phrases, s2t_chars, gb_src, cp950, gb_tables,
                                 raw["gb-big5"][0], keep_all)
 
     # Big5 to GB2312, with tw2s's two steps applied to each phrase.
-    rev = Converter(d["TWVariantsRevPhrases"], d["TWVariantsRev"])
-    t2s = Converter(d["TSPhrases"], d["TSCharacters"])
     keys = [k for k, _ in d["TWVariantsRevPhrases"]]
     keys += [taiwan(k, forms, cp950) for k, _ in d["TSPhrases"]]
     keys += [k for k, _ in d["TSPhrases"]]
     b5_phrases = [(k, t2s.convert(rev.convert(k))) for k in keys]
     t2s_chars = {k: v for k, v in d["TSCharacters"] if len(k) == 1}
     for k, v in d["TWVariantsRev"]:
-        # A Taiwan form stands for its own simplified form and for that of
-        # the character tw2s reads it as.
-        merged = t2s_chars.get(k, [k])[:]
-        for c in t2s_chars.get(v[0], [v[0]]):
+        # A Taiwan form stands for what tw2s makes of it, its own
+        # simplified forms and those of the character tw2s reads it as.
+        merged = [t2s.convert(rev.convert(k))]
+        for c in t2s_chars.get(k, [k]) + t2s_chars.get(v[0], [v[0]]):
             if c not in merged:
                 merged.append(c)
         t2s_chars[k] = merged
