@@ -42,4 +42,5 @@ endif()
 
 # The shipped tables, where dravon-conv looks for them.
 install(FILES ${PROJECT_SOURCE_DIR}/data/dravongb.cod ${PROJECT_SOURCE_DIR}/data/dravonbg.cod
+              ${PROJECT_SOURCE_DIR}/data/gbk-to-big5.cod ${PROJECT_SOURCE_DIR}/data/big5-to-gbk.cod
   DESTINATION ${CMAKE_INSTALL_DATADIR}/dravon)

@@ -23,7 +23,7 @@ for f in "$libdir/libdravon.so" "$prefix/include/dravon.h" "$libdir/pkgconfig/dr
 done
 soname=$(objdump -p "$libdir/libdravon.so" | awk '$1 == "SONAME" { print $2 }')
 [ -n "$soname" ] && [ -L "$libdir/$soname" ] || { echo "no link for the SONAME '$soname'"; exit 1; }
-for table in dravongb.cod dravonbg.cod; do
+for table in dravongb.cod dravonbg.cod gbk-to-big5.cod big5-to-gbk.cod; do
     if [ -f "$src/data/$table" ]; then
         cmp "$src/data/$table" "$prefix/share/dravon/$table" || { echo "$table not installed"; exit 1; }
     fi

@@ -192,8 +192,46 @@ TEST_F(ShippedTablesTest, SimplifiesBig5Variants)
     }
 }
 
+// A character the other side lacks becomes the other side's white square
+// (GB2312 A1F5, Big5 A1BC), or a close form where there is one; a code that
+// is not a character passes unchanged.
+TEST_F(ShippedTablesTest, MarksWhatTheOtherSideLacks)
+{
+    const struct {
+        const char *label;
+        const char *from;
+        const char *to;
+    } toBig5[] = {
+        {"酶 to the square", "\xC3\xB8", "\xA1\xBC"},
+        {"ぁ to the square", "\xA4\xA1", "\xA1\xBC"},
+        {"⒑ to the square", "\xA2\xBA", "\xA1\xBC"},
+        {"幺 to 么", "\xE7\xDB", "\xA4\\"},
+        {"∶ to the plain colon ：", "\xA1\xC3", "\xA1G"},
+        {"① to １", "\xA2\xD9", "\xA2\xB0"},
+        {"㈠ to 一", "\xA2\xE5", "\xA4@"},
+        {"┞ to ├", "\xA9\xC2", "\xA2u"},
+        {"A2A1, not GB2312, kept", "\xA2\xA1", "\xA2\xA1"},
+        {"AAA1, user-defined, kept", "\xAA\xA1", "\xAA\xA1"},
+    }, toGb[] = {
+        {"訢 to the square", "\xB3`", "\xA1\xF5"},
+        {"╭ to ┌", "\xA2~", "\xA9\xB0"},
+        {"︰ to ∶", "\xA1J", "\xA1\xC3"},
+        {"C6A1, user-defined, kept", "\xC6\xA1", "\xC6\xA1"},
+        {"A3F0, not Big5, kept", "\xA3\xF0", "\xA3\xF0"},
+    };
+    for (const auto &c : toBig5) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ToBig5(c.from), c.to);
+    }
+    for (const auto &c : toGb) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ToGb(c.from), c.to);
+    }
+}
+
 // Every entry in range is either the no-counterpart mark or a code of the
-// other charset, so no conversion writes bytes its reader cannot decode.
+// other charset, so no conversion writes bytes its reader cannot decode;
+// every character of GB2312 has a code of Big5, if only the square.
 TEST_F(ShippedTablesTest, EntriesAreCodesOfTheOtherCharset)
 {
     for (unsigned lead = 0xA1; lead <= 0xFE; ++lead) {
@@ -201,7 +239,7 @@ TEST_F(ShippedTablesTest, EntriesAreCodesOfTheOtherCharset)
             const unsigned char *e = LocalCharTbl.entry[LocalCharIndex(lead, trail) + 1];
             if (!IsGb2312(lead, trail)) {
                 EXPECT_EQ(e[0], kNoCounterpart) << std::hex << lead << trail;
-            } else if (e[0] != kNoCounterpart) {
+            } else {
                 EXPECT_TRUE(IsBig5Shape(e[0], e[1])) << std::hex << lead << trail;
             }
         }
