@@ -57,6 +57,20 @@ unsigned char *CopyNotChar(CharStream &stream, FindingKind kind, const unsigned 
     return out + n;
 }
 
+struct RunAt {
+    CharStream *stream;
+    const unsigned char *in;
+};
+
+// A run holds no line feed: a character's column is the run's plus its
+// offset in characters.
+void TellDoubt(void *context, size_t offset)
+{
+    const RunAt &run = *static_cast<const RunAt *>(context);
+    const Position at{run.stream->at.line, run.stream->at.column + offset / 2};
+    run.stream->doubtSink(run.stream->doubtContext, at, run.in + offset);
+}
+
 // Converts [p, end) into out; at the end of the input (final) everything,
 // else all but what needs more bytes, which becomes the carry.  Returns
 // the end of the output.
@@ -108,7 +122,10 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
             }
             const bool open = !final && (q == end || (q + 1 == end && IsLead(*q)));
             const Run run{p, static_cast<size_t>(q - p), open};
-            const size_t done = ConvertRun(map, run, stream.holdBack, out);
+            RunAt at{&stream, p};
+            const size_t done =
+                ConvertRun(map, run, stream.holdBack, out, stream.phrases,
+                           stream.doubtSink != nullptr ? TellDoubt : nullptr, &at);
             CountRun(stream, p, done, flags);
             out += done;
             p += done;
@@ -152,6 +169,9 @@ void StartCharStream(CharStream &stream, const CodeMap &map, size_t holdBack, Fi
     stream.holdBack = holdBack < kMaxHoldBack ? holdBack : kMaxHoldBack;
     stream.sink = sink;
     stream.sinkContext = sinkContext;
+    stream.phrases = nullptr;
+    stream.doubtSink = nullptr;
+    stream.doubtContext = nullptr;
     stream.carried = 0;
     stream.at = Position{1, 1};
     stream.bytes = 0;
@@ -160,6 +180,14 @@ void StartCharStream(CharStream &stream, const CodeMap &map, size_t holdBack, Fi
         stream.count[k] = 0;
         stream.seen[k] = false;
     }
+}
+
+void UsePhrases(CharStream &stream, const Phrases *phrases, DoubtSink doubtSink,
+                void *doubtContext)
+{
+    stream.phrases = phrases;
+    stream.doubtSink = doubtSink;
+    stream.doubtContext = doubtContext;
 }
 
 size_t FeedCharStream(CharStream &stream, unsigned char *in, size_t n, unsigned char *out)

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "CodeMap.h"
+#include "Phrases.h"
 
 namespace dravon::conv {
 
@@ -23,7 +24,17 @@ struct Run {
 // closed; when it is open, at least n - holdBack, the rest to be given
 // again at the start of a longer run once more has been read.  Converting
 // a run in any such steps gives the same bytes as converting it whole.
-size_t ConvertRun(const CodeMap &map, const Run &run, size_t holdBack, unsigned char *out);
+// With phrases, where a known phrase covers a character the phrase
+// decides its counterpart, and alone is told of each character with
+// several counterparts that the character decided by itself (its offset
+// in the run); holdBack must then be at least HoldBackFor(phrases).
+size_t ConvertRun(const CodeMap &map, const Run &run, size_t holdBack, unsigned char *out,
+                  const Phrases *phrases = nullptr, Phrases::Alone alone = nullptr,
+                  void *context = nullptr);
+
+// What an open run may have to leave for the next read: all but the first
+// character of the longest phrase, and at least one character.
+size_t HoldBackFor(const Phrases *phrases);
 
 }  // namespace dravon::conv
 
