@@ -32,8 +32,8 @@ std::string Letters(const std::string &pairs)
 // o; phrases that overlap, nest, and start two characters before their
 // doubtful character.
 const char *const kData[][2] = {
-    {"h", "h"},   {"ho", "HO"}, {"hor", "hOR"}, {"l", "L"},
-    {"o", "o"},   {"ol", "OL"}, {"pqh", "PQH"}, {"wol", "WOl"},
+    {"h", "h"},    {"l", "L"},     {"o", "o"},     {"ho", "HO"},
+    {"hor", "hOR"}, {"ol", "OL"}, {"pqh", "PQH"}, {"wol", "WOl"},
 };
 
 Phrases Fixture()
@@ -137,7 +137,12 @@ TEST(Phrases, MalformedDataIsRejected)
         {"twice", h + "\t" + h + "\n" + h + "\t" + o + "\n", "line 2: out of order or given twice"},
         {"no final line feed", h + "\t" + h, "line 1: no line feed at the end"},
         {"a phrase with no doubtful character", h + "\t" + h + "\n" + x + x + "\t" + h + h + "\n",
-         "a phrase covers no character with several counterparts"},
+         "line 2: a phrase covers no character with several counterparts"},
+        {"a character after the phrases",
+         h + "\t" + h + "\n" + h + o + "\t" + h + h + "\n" + o + "\t" + o + "\n",
+         "line 3: out of order or given twice"},
+        {"a comment after the first entry", h + "\t" + h + "\n# late\n",
+         "line 2: a comment after the first entry"},
     };
     for (const auto &c : cases) {
         Phrases phrases;

@@ -121,7 +121,7 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
                 q += 2;
             }
             const bool open = !final && (q == end || (q + 1 == end && IsLead(*q)));
-            const Run run{p, static_cast<size_t>(q - p), open};
+            const Run run{p, static_cast<size_t>(q - p), open, flags};
             RunAt at{&stream, p};
             const size_t done =
                 ConvertRun(map, run, stream.holdBack, out, stream.phrases,

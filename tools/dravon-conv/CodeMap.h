@@ -18,6 +18,7 @@ enum : uint8_t {
     kSquare = 2,          // a character the output side lacks: written as the square
     kOutsideGb2312 = 4,   // a GBK character that GB2312 does not have
     kPair = 8,            // lead and trail byte in range
+    kDoubtful = 16,       // a character with several counterparts (MarkDoubtful)
 };
 
 // Lead bytes of both input encodings, as GBK and code page 950 read them.

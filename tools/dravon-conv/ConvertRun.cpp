@@ -5,7 +5,9 @@ namespace dravon::conv {
 size_t ConvertRun(const CodeMap &map, const Run &run, size_t holdBack, unsigned char *out,
                   const Phrases *phrases, Phrases::Alone alone, void *context)
 {
-    const bool byPhrase = phrases != nullptr && !phrases->Empty();
+    // An open run may go on with a phrase that reaches back into it.
+    const bool byPhrase =
+        phrases != nullptr && ((run.kinds & kDoubtful) != 0 || run.open) && !phrases->Empty();
     // One character decides alone, so any step would do; holding back what
     // the stream allows keeps the carrying of a tail in use on every read.
     size_t n = run.n;
@@ -20,6 +22,16 @@ size_t ConvertRun(const CodeMap &map, const Run &run, size_t holdBack, unsigned 
     if (!byPhrase)
         return n;
     return phrases->Convert(in, n, out, run.open, alone, context);
+}
+
+void MarkDoubtful(CodeMap &map, const Phrases &phrases)
+{
+    for (unsigned code = 0; code < 0x10000; ++code) {
+        const unsigned char pair[2] = {static_cast<unsigned char>(code >> 8),
+                                       static_cast<unsigned char>(code)};
+        if ((map.kind[code] & kChar) != 0 && phrases.Doubtful(pair))
+            map.kind[code] |= kDoubtful;
+    }
 }
 
 size_t HoldBackFor(const Phrases *phrases)

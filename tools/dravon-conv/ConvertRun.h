@@ -4,6 +4,7 @@
 #define DRAVON_CONV_CONVERTRUN_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "CodeMap.h"
 #include "Phrases.h"
@@ -17,6 +18,7 @@ struct Run {
     const unsigned char *in;
     size_t n;
     bool open;
+    uint8_t kinds;  // the union of the characters' kinds in the map
 };
 
 // Writes the conversion of the run's first bytes to out and returns how
@@ -31,6 +33,10 @@ struct Run {
 size_t ConvertRun(const CodeMap &map, const Run &run, size_t holdBack, unsigned char *out,
                   const Phrases *phrases = nullptr, Phrases::Alone alone = nullptr,
                   void *context = nullptr);
+
+// Marks in map the characters with several counterparts, so that a run
+// without one skips the phrases.
+void MarkDoubtful(CodeMap &map, const Phrases &phrases);
 
 // What an open run may have to leave for the next read: all but the first
 // character of the longest phrase, and at least one character.

@@ -118,6 +118,8 @@ bool PrepareDefault(const Options &options)
         !LoadPhrases(options, plan.fileName))
         return false;
     BuildCodeMap(gMap, options.from, options.to, gTable);
+    if (gUsed != nullptr)
+        MarkDoubtful(gMap, *gUsed);
     gTotals = {};
     return true;
 }

@@ -9,20 +9,21 @@ namespace dravon::conv {
 
 namespace {
 
+// Bit 1: a lead byte, bit 2: a trail byte of either encoding.
+constexpr struct ByteKinds {
+    uint8_t kind[256];
+    constexpr ByteKinds() : kind{}
+    {
+        for (unsigned b = 0; b < 256; ++b)
+            kind[b] = static_cast<uint8_t>((b >= 0x81 && b <= 0xFE ? 1 : 0) |
+                                           (b >= 0x40 && b <= 0xFE && b != 0x7F ? 2 : 0));
+    }
+} kBytes;
+
 // A byte pair that can be a two-byte character of either encoding.
 bool IsPair(const unsigned char *p)
 {
-    return p[0] >= 0x81 && p[0] <= 0xFE && p[1] >= 0x40 && p[1] <= 0xFE && p[1] != 0x7F;
-}
-
-bool WholePairs(const unsigned char *p, size_t n)
-{
-    if (n == 0 || n % 2 != 0)
-        return false;
-    for (size_t i = 0; i < n; i += 2)
-        if (!IsPair(p + i))
-            return false;
-    return true;
+    return (kBytes.kind[p[0]] & 1) != 0 && (kBytes.kind[p[1]] & 2) != 0;
 }
 
 // Source order: byte by byte, a prefix first.
@@ -32,9 +33,21 @@ bool Before(const unsigned char *a, size_t an, const unsigned char *b, size_t bn
     return c < 0 || (c == 0 && an < bn);
 }
 
+// Keys differ mostly in a few bits of each byte: mix them all into the
+// low bits, which pick the slot, and the high bits, which pick the filter
+// bit.
 uint32_t Hash(uint32_t key)
 {
-    return (key * 0x9E3779B1u) >> 12;
+    key ^= key >> 16;
+    key *= 0x85EBCA6Bu;
+    key ^= key >> 13;
+    key *= 0xC2B2AE35u;
+    return key ^ (key >> 16);
+}
+
+uint32_t FilterBit(uint32_t key)
+{
+    return Hash(key) >> 12;
 }
 
 constexpr size_t kFilterBits = size_t{1} << 20;
@@ -51,8 +64,17 @@ bool Phrases::Load(const char *path, std::string &error)
         error = std::strerror(openError);
         return false;
     }
+    // Read in one go where the size is known, in pieces otherwise.
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        size = std::ftell(f);
+        std::rewind(f);
+    }
+    if (size > 0)
+        data.resize(static_cast<size_t>(size));
+    size_t got = size > 0 ? std::fread(data.data(), 1, data.size(), f) : 0;
+    data.resize(got);
     unsigned char buffer[1 << 16];
-    size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
         data.insert(data.end(), buffer, buffer + got);
     const bool failed = std::ferror(f) != 0;
@@ -92,90 +114,100 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
         return fail(0, "the file is too large");
 
     const unsigned char *base = data_.data();
-    const size_t size = data_.size();
+    const unsigned char *const end = base + data_.size();
     const unsigned char *lastSource = nullptr;
     size_t lastBytes = 0;
     size_t line = 0;
-    for (size_t at = 0; at < size;) {
+    size_t groups = 0;
+    entries_.reserve(data_.size() / 12);
+    // One pass, a pair at a time, so that loading stays small beside
+    // converting even a short file: the doubtful characters come first,
+    // then the phrases, each part in source order.
+    for (const unsigned char *p = base; p < end;) {
         ++line;
-        const unsigned char *end =
-            static_cast<const unsigned char *>(std::memchr(base + at, '\n', size - at));
-        if (end == nullptr)
-            return fail(line, "no line feed at the end");
-        const unsigned char *start = base + at;
-        const size_t length = static_cast<size_t>(end - start);
-        at += length + 1;
-        if (length > 0 && start[0] == '#')
+        if (*p == '#') {
+            if (lastSource != nullptr)
+                return fail(line, "a comment after the first entry");
+            const void *lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+            if (lf == nullptr)
+                return fail(line, "no line feed at the end");
+            p = static_cast<const unsigned char *>(lf) + 1;
             continue;
-        const unsigned char *tab =
-            static_cast<const unsigned char *>(std::memchr(start, '\t', length));
-        if (tab == nullptr)
+        }
+        const unsigned char *start = p;
+        const auto *tab = static_cast<const unsigned char *>(
+            std::memchr(p, '\t', std::min<size_t>(static_cast<size_t>(end - p), 2 * kMaxPhraseChars + 1)));
+        if (tab == nullptr) {
+            const void *lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+            if (lf != nullptr && static_cast<size_t>(static_cast<const unsigned char *>(lf) - p) > 2 * kMaxPhraseChars)
+                return fail(line, "a phrase longer than 32 characters");
             return fail(line, "expected SOURCE, a tab and TARGET");
+        }
         const size_t bytes = static_cast<size_t>(tab - start);
         const unsigned char *target = tab + 1;
-        if (static_cast<size_t>(end - target) != bytes)
-            return fail(line, "the two sides differ in length");
-        if (!WholePairs(start, bytes) || !WholePairs(target, bytes))
+        p = target + bytes;
+        if (p >= end || *p != '\n') {
+            const void *lf = std::memchr(target, '\n', static_cast<size_t>(end - target));
+            return fail(line, lf == nullptr ? "no line feed at the end"
+                                            : "the two sides differ in length");
+        }
+        ++p;
+        if (bytes == 0 || bytes % 2 != 0)
             return fail(line, "not whole two-byte characters");
-        if (bytes / 2 > kMaxPhraseChars)
-            return fail(line, "a phrase longer than 32 characters");
-        if (lastSource != nullptr && !Before(lastSource, lastBytes, start, bytes))
+        if (lastSource != nullptr && (lastBytes == 2) == (bytes == 2)
+                ? !Before(lastSource, lastBytes, start, bytes)
+                : lastBytes > 2 && bytes == 2)
             return fail(line, "out of order or given twice");
         lastSource = start;
         lastBytes = bytes;
         if (bytes == 2) {
+            if (!IsPair(start) || !IsPair(target))
+                return fail(line, "not whole two-byte characters");
             single_[Key(start)] = Key(target);
             info_[Key(start)] |= kDoubtful;
             continue;
         }
+        bool covers = false;
+        for (size_t i = 0; i < bytes; i += 2) {
+            if (!IsPair(start + i) || !IsPair(target + i))
+                return fail(line, "not whole two-byte characters");
+            const uint16_t key = Key(start + i);
+            if ((info_[key] & kDoubtful) != 0) {
+                covers = true;
+                offsets_[key] |= uint32_t{1} << (i / 2);
+            }
+        }
+        if (!covers)
+            return fail(line, "a phrase covers no character with several counterparts");
         uint8_t &info = info_[Key(start)];
-        info = static_cast<uint8_t>((info & kDoubtful) | std::max<size_t>(info & ~kDoubtful, bytes / 2));
+        info = static_cast<uint8_t>((info & kDoubtful) |
+                                    std::max<size_t>(info & ~kDoubtful, bytes / 2));
+        if (entries_.empty() || Key4(start) != Key4(base + entries_.back().source))
+            ++groups;
         entries_.push_back({static_cast<uint32_t>(start - base),
                             static_cast<uint32_t>(target - base),
                             static_cast<uint32_t>(bytes)});
         longest_ = std::max(longest_, bytes / 2);
     }
 
-    // Entries are in source order, so those sharing their first two
-    // characters are together.
-    size_t groups = 0;
-    for (size_t k = 0; k < entries_.size(); ++k)
-        if (k == 0 || Key4(base + entries_[k].source) != Key4(base + entries_[k - 1].source))
-            ++groups;
+    // Phrases sharing their first two characters are neighbours in source
+    // order.
     size_t size2 = 16;
     while (size2 < 2 * groups)
         size2 *= 2;
     slots_.assign(size2, Slot{0, 0, 0});
     for (size_t k = 0; k < entries_.size();) {
         const uint32_t key = Key4(base + entries_[k].source);
-        size_t end = k + 1;
-        while (end < entries_.size() && Key4(base + entries_[end].source) == key)
-            ++end;
+        size_t next = k + 1;
+        while (next < entries_.size() && Key4(base + entries_[next].source) == key)
+            ++next;
         size_t h = Hash(key) & (size2 - 1);
         while (slots_[h].key != 0)
             h = (h + 1) & (size2 - 1);
-        slots_[h] = Slot{key, static_cast<uint32_t>(k), static_cast<uint32_t>(end)};
-        const uint32_t bit = Hash(key) & (kFilterBits - 1);
+        slots_[h] = Slot{key, static_cast<uint32_t>(k), static_cast<uint32_t>(next)};
+        const uint32_t bit = FilterBit(key);
         filter_[bit / 64] |= uint64_t{1} << (bit % 64);
-        k = end;
-    }
-
-    line = 0;
-    for (const Entry &e : entries_) {
-        ++line;
-        bool covers = false;
-        for (size_t i = 0; i < e.bytes; i += 2) {
-            const uint16_t key = Key(base + e.source + i);
-            if ((info_[key] & kDoubtful) != 0) {
-                covers = true;
-                offsets_[key] |= uint32_t{1} << (i / 2);
-            }
-        }
-        if (!covers) {
-            fail(0, "");
-            error = "a phrase covers no character with several counterparts";
-            return false;
-        }
+        k = next;
     }
     return true;
 }
@@ -197,7 +229,7 @@ size_t Phrases::LongestAt(const unsigned char *in, size_t i, size_t n, const Ent
     if (n - i < 2)
         return 0;
     const uint32_t key = Key4(at);
-    const uint32_t bit = Hash(key) & (kFilterBits - 1);
+    const uint32_t bit = FilterBit(key);
     if ((filter_[bit / 64] >> (bit % 64) & 1) == 0)
         return 0;
     const Slot *slot = Find(key);

@@ -3,11 +3,12 @@
 // table's choice stands.
 //
 // The data (data/phrases-*.txt) holds lines of "SOURCE<TAB>TARGET" in the
-// encodings' bytes, sorted by SOURCE, both of one length.  A line of one
-// character names a character with several counterparts ("doubtful") and
-// the one written where no phrase covers it; a longer line is a phrase.
-// Every phrase covers at least one doubtful character, which is what
-// lets the matcher skip the text between them.
+// encodings' bytes, both of one length.  First come lines of one
+// character, each naming a character that some phrase writes otherwise
+// ("doubtful") and the one written where no phrase covers it; then the
+// phrases.  Each part is sorted by SOURCE.  Every phrase covers at least
+// one doubtful character, which is what lets the matcher skip the text
+// between them.
 #ifndef DRAVON_CONV_PHRASES_H
 #define DRAVON_CONV_PHRASES_H
 

@@ -5,10 +5,11 @@ dictionaries and the shipped code tables.
 For each direction it writes two files into data/:
 
 - phrases-DIR.txt: lines of "SOURCE<TAB>TARGET<LF>" in the encodings' own
-  bytes, sorted by SOURCE byte by byte, both sides of equal length and made
-  of two-byte characters only.  A one-character line names a character with
-  several counterparts and the one written where no phrase covers it; a
-  longer line is a phrase.  Every phrase holds at least one such character.
+  bytes, both sides of equal length and made of two-byte characters only.
+  First the one-character lines, each naming a doubtful character (one
+  that some phrase writes otherwise) and what is written for it where no
+  phrase covers it; then the phrases, each covering at least one doubtful
+  character.  Each part is sorted by SOURCE, byte by byte.
 - doubtful-DIR.txt: for --report, one line per character with several
   counterparts: its code in hex, a tab, and "后 -> 後 (also 后)" in UTF-8.
 
@@ -203,7 +204,7 @@ def build(phrases, chars, src, dst, tables, raw, square, keep_all):
     being the one the report names; raw: the first table as shipped,
     which the command reads for every character the phrase data leaves
     out."""
-    doubtful = {}
+    several = {}
     for ch, candidates in sorted(chars.items()):
         if ch not in src or not is_hanzi(ch):
             continue
@@ -212,22 +213,22 @@ def build(phrases, chars, src, dst, tables, raw, square, keep_all):
             if c in dst and c not in held:
                 held.append(c)
         if len(held) > 1:
-            doubtful[ch] = held
+            several[ch] = held
 
-    # Where no phrase applies, a doubtful character takes OpenCC's usual
-    # counterpart: its phrase lists are written for that choice, and list
-    # the phrases that take another one.
+    # Where no phrase applies, a character with several counterparts takes
+    # OpenCC's usual one: its phrase lists are written for that choice,
+    # and list the phrases that take another one.
     tables = [dict(t) for t in tables]
-    for ch, held in doubtful.items():
+    for ch, held in several.items():
         for t in tables:
             t[src.to_code[ch]] = dst.encode(held[0])
 
-    kept = {}
+    candidates = {}
     for src_text, dst_text in phrases:
         if len(src_text) != len(dst_text) or len(src_text) < 2:
             continue
         s, d = src.encode(src_text), dst.encode(dst_text)
-        if s is None or d is None or s in kept:
+        if s is None or d is None or s in candidates:
             continue
         # The square says the other side lacks the character; a phrase
         # writing one there would contradict it.
@@ -237,18 +238,22 @@ def build(phrases, chars, src, dst, tables, raw, square, keep_all):
         changes = [i for i in range(0, len(s), 2)
                    if any(d[i:i + 2] != out[i:i + 2]
                           for out in table_output(s, tables))]
-        if changes or (keep_all and any(ch in doubtful for ch in src_text)):
-            kept[s] = (d, src_text, changes)
-    # A character that a phrase changes has several counterparts too, so
-    # that every phrase covers at least one such character.
-    for s, (d, src_text, changes) in sorted(kept.items()):
+        candidates[s] = (d, src_text, changes)
+
+    # The doubtful characters are those some phrase writes otherwise than
+    # the character alone: the ones a proofreader may have to look at, and
+    # the ones the matcher starts from, so every phrase kept covers one.
+    doubtful = {}
+    for s, (d, src_text, changes) in sorted(candidates.items()):
         for i in changes:
             ch = src_text[i // 2]
-            held = doubtful.setdefault(ch, [])
+            held = doubtful.setdefault(ch, list(several.get(ch, [])))
             for pair in (table_output(s[i:i + 2], tables)[0], d[i:i + 2]):
                 c = dst.decode(pair)
                 if c not in held:
                     held.append(c)
+    kept = {s: v for s, v in candidates.items()
+            if v[2] or (keep_all and any(ch in doubtful for ch in v[1]))}
 
     lines = {}
     for code in sorted(raw):
@@ -264,7 +269,10 @@ def build(phrases, chars, src, dst, tables, raw, square, keep_all):
                       % (src.to_code[ch], ch, dst.decode(written), " ".join(others)))
     for s, (d, _, _) in kept.items():
         lines[s] = d
-    return [s + b"\t" + lines[s] + b"\n" for s in sorted(lines)], report
+    # The doubtful characters first: the loader knows them before it reads
+    # the phrases that cover them.
+    order = sorted(lines, key=lambda s: (len(s) > 2, s))
+    return [s + b"\t" + lines[s] + b"\n" for s in order], report
 
 
 def effective(table, forms, src, dst):
