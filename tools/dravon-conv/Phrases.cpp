@@ -271,43 +271,50 @@ size_t Phrases::Convert(const unsigned char *in, size_t n, unsigned char *out, b
         if (p == chars)
             return more ? 2 * std::max(free, limit) : n;
         // Every phrase covers a doubtful character, and none lies between
-        // free and p, so a phrase starting before p must hold p's
-        // character at p's distance from its start.
+        // free and p, so a phrase starting before p must reach p and hold
+        // p's character at p's distance from its start: only the
+        // distances in p's offsets are tried, the farthest first.  The
+        // first match there is the greedy one, and it covers p.
         const uint16_t key = Key(in + 2 * p);
-        const uint32_t offsets = offsets_[key];
-        size_t i = free;
-        if (offsets != 0) {
-            const size_t farthest = 31 - static_cast<size_t>(__builtin_clz(offsets));
-            i = std::max(free, p >= farthest ? p - farthest : 0);
-        } else {
-            i = std::max(free, p);
-        }
-        if (i >= limit)
-            return 2 * std::max(free, limit);
-        while (i <= p) {
+        const size_t reach = p - free;
+        uint32_t candidates = offsets_[key];
+        if (reach < 31)
+            candidates &= (uint32_t{2} << reach) - 1;
+        candidates &= ~uint32_t{1};  // distance 0 is p itself, tried last
+        bool matched = false;
+        while (candidates != 0) {
+            const size_t distance = 31 - static_cast<size_t>(__builtin_clz(candidates));
+            candidates &= ~(uint32_t{1} << distance);
+            const size_t i = p - distance;
             if (i >= limit)
-                return 2 * i;
-            const size_t distance = p - i;
+                return 2 * std::max(free, limit);
+            if (static_cast<size_t>(info[Key(in + 2 * i)] & ~kDoubtful) <= distance)
+                continue;
             const Entry *hit = nullptr;
-            const size_t bytes =
-                (offsets >> distance & 1) != 0 &&
-                        static_cast<size_t>(info[Key(in + 2 * i)] & ~kDoubtful) > distance
-                    ? LongestAt(in, i, chars, hit)
-                    : 0;
+            const size_t bytes = LongestAt(in, i, chars, hit);
             if (bytes != 0) {
                 std::memcpy(out + 2 * i, data_.data() + hit->target, bytes);
-                i += bytes / 2;
-                continue;
+                free = i + bytes / 2;
+                matched = true;
+                break;
             }
-            if (i == p) {
-                out[2 * p] = static_cast<unsigned char>(single_[key] >> 8);
-                out[2 * p + 1] = static_cast<unsigned char>(single_[key]);
-                if (alone != nullptr)
-                    alone(context, 2 * p);
-            }
-            ++i;
         }
-        free = i;
+        if (matched)
+            continue;
+        if (p >= limit)
+            return 2 * std::max(free, limit);
+        const Entry *hit = nullptr;
+        const size_t bytes = (offsets_[key] & 1) != 0 ? LongestAt(in, p, chars, hit) : 0;
+        if (bytes != 0) {
+            std::memcpy(out + 2 * p, data_.data() + hit->target, bytes);
+            free = p + bytes / 2;
+            continue;
+        }
+        out[2 * p] = static_cast<unsigned char>(single_[key] >> 8);
+        out[2 * p + 1] = static_cast<unsigned char>(single_[key]);
+        if (alone != nullptr)
+            alone(context, 2 * p);
+        free = p + 1;
     }
 }
 
