@@ -47,7 +47,9 @@ BIG5_CODES = [(lead << 8) | trail for lead in range(0xA1, 0xFF)
 # covers.  A phrase is kept when it writes other bytes than one of them.
 TABLES = {
     "gb-big5": [("gbk-to-big5.cod", GBK_CODES)],
-    "big5-gb": [("big5-to-gbk.cod", CP950_CODES), ("dravonbg.cod", BIG5_CODES)],
+    # The GB2312 table first: what the data writes for a character alone
+    # must suit -t gb2312 as well as -t gbk.
+    "big5-gb": [("dravonbg.cod", BIG5_CODES), ("big5-to-gbk.cod", CP950_CODES)],
 }
 SOURCE = {"gb-big5": "GBK", "big5-gb": "CP950"}
 # Each side's mark for a character the other side lacks.
@@ -133,6 +135,26 @@ def read_forms(path):
                 fail("%s:%d: %s given twice" % (path, number, parts[0]))
             forms[parts[0]] = parts[1]
     return forms
+
+
+def read_extra(path):
+    """Lines of 'gb-big5|big5-gb SOURCE TARGET reason': phrases of this
+    repository's own, which win over OpenCC's."""
+    if not os.path.isfile(path):
+        fail("%s is missing" % path)
+    result = {"gb-big5": [], "big5-gb": []}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            parts = line.split(None, 3)
+            if len(parts) < 4 or parts[0] not in result or len(parts[1]) != len(parts[2]) \
+                    or len(parts[1]) < 2:
+                fail("%s:%d: expected gb-big5 or big5-gb, a phrase, its counterpart of "
+                     "the same length and a reason" % (path, number))
+            result[parts[0]].append((parts[1], parts[2]))
+    return result
 
 
 # --- OpenCC's conversion, as its dictionaries give it -----------------------
@@ -265,6 +287,10 @@ def build(phrases, chars, src, dst, tables, raw, square, keep_all):
         written = table_output(s, tables)[0]
         lines[s] = written
         others = [c for c in doubtful[ch] if c != dst.decode(written)]
+        if not others:
+            # Doubtful only as one table writes it; the other agrees with
+            # every phrase.
+            continue
         report.append("%04X\t%s -> %s (also %s)"
                       % (src.to_code[ch], ch, dst.decode(written), " ".join(others)))
     for s, (d, _, _) in kept.items():
@@ -302,7 +328,8 @@ def main():
     parser.add_argument("--out", default=default_data,
                         help="directory for the generated files (default: data/)")
     parser.add_argument("--data", default=default_data,
-                        help="directory holding the tables and taiwan-forms.txt")
+                        help="directory holding the tables, taiwan-forms.txt and "
+                             "phrases-extra.txt")
     parser.add_argument("--changing-only", action="store_true",
                         help="leave out the phrases that write what the "
                              "characters alone give")
@@ -333,6 +360,7 @@ def main():
     gb_tables = [effective(t, forms, gb_src, cp950) for t in raw["gb-big5"]]
     s2t_chars = {k: [taiwan(c, forms, cp950) for c in v]
                  for k, v in d["STCharacters"] if len(k) == 1}
+    extra = read_extra(os.path.join(args.data, "phrases-extra.txt"))
     gb_phrases = [(k, taiwan(v[0], forms, cp950)) for k, v in d["STPhrases"]]
     # Taiwan's own words, from OpenCC's lists of them, where their
     # simplified form is no phrase of STPhrases: 游標 is 游标 simplified.
@@ -361,7 +389,7 @@ def main():
                     t = t[:i] + words[w] + t[i + len(w):]
         gb_phrases[n] = (k, t)
     gb_phrases += [(k, w) for k, w in sorted(words.items()) if k not in st_keys]
-    gb_lines, gb_report = build(gb_phrases, s2t_chars, gb_src, cp950, gb_tables,
+    gb_lines, gb_report = build(extra["gb-big5"] + gb_phrases, s2t_chars, gb_src, cp950, gb_tables,
                                 raw["gb-big5"][0], SQUARE["gb-big5"], keep_all)
 
     # Big5 to GB2312, with tw2s's two steps applied to each phrase.
@@ -378,7 +406,7 @@ def main():
             if c not in merged:
                 merged.append(c)
         t2s_chars[k] = merged
-    b5_lines, b5_report = build(b5_phrases, t2s_chars, cp950, gb2312,
+    b5_lines, b5_report = build(extra["big5-gb"] + b5_phrases, t2s_chars, cp950, gb2312,
                                 raw["big5-gb"], raw["big5-gb"][0], SQUARE["big5-gb"],
                                 keep_all)
 
@@ -392,8 +420,8 @@ def main():
         with open(os.path.join(args.out, "doubtful-%s.txt" % direction), "wb") as f:
             f.write(header + "".join(r + "\n" for r in report).encode("utf-8"))
         chars = sum(1 for line in lines if len(line) == 6)
-        print("%s: %d phrases, %d single characters, %d of them with several "
-              "counterparts, longest phrase %d characters"
+        print("%s: %d phrases, %d characters written alone, %d of them reported, "
+              "longest phrase %d characters"
               % (direction, len(lines) - chars, chars, len(report),
                  max(len(line) for line in lines) // 4))
 
