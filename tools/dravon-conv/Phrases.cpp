@@ -34,8 +34,7 @@ bool Before(const unsigned char *a, size_t an, const unsigned char *b, size_t bn
 }
 
 // Keys differ mostly in a few bits of each byte: mix them all into the
-// low bits, which pick the slot, and the high bits, which pick the filter
-// bit.
+// low bits, which pick the slot.
 uint32_t Hash(uint32_t key)
 {
     key ^= key >> 16;
@@ -45,12 +44,6 @@ uint32_t Hash(uint32_t key)
     return key ^ (key >> 16);
 }
 
-uint32_t FilterBit(uint32_t key)
-{
-    return Hash(key) >> 12;
-}
-
-constexpr size_t kFilterBits = size_t{1} << 20;
 
 }  // namespace
 
@@ -229,9 +222,6 @@ size_t Phrases::LongestAt(const unsigned char *in, size_t i, size_t n, const Ent
     if (n - i < 2)
         return 0;
     const uint32_t key = Key4(at);
-    const uint32_t bit = FilterBit(key);
-    if ((filter_[bit / 64] >> (bit % 64) & 1) == 0)
-        return 0;
     const Slot *slot = Find(key);
     if (slot == nullptr)
         return 0;
@@ -288,7 +278,8 @@ size_t Phrases::Convert(const unsigned char *in, size_t n, unsigned char *out, b
             const size_t i = p - distance;
             if (i >= limit)
                 return 2 * std::max(free, limit);
-            if (static_cast<size_t>(info[Key(in + 2 * i)] & ~kDoubtful) <= distance)
+            if (static_cast<size_t>(info[Key(in + 2 * i)] & ~kDoubtful) <= distance ||
+                !MayStart(in + 2 * i))
                 continue;
             const Entry *hit = nullptr;
             const size_t bytes = LongestAt(in, i, chars, hit);
@@ -304,7 +295,8 @@ size_t Phrases::Convert(const unsigned char *in, size_t n, unsigned char *out, b
         if (p >= limit)
             return 2 * std::max(free, limit);
         const Entry *hit = nullptr;
-        const size_t bytes = (offsets_[key] & 1) != 0 ? LongestAt(in, p, chars, hit) : 0;
+        const size_t bytes =
+            (offsets_[key] & 1) != 0 && p + 1 < chars && MayStart(in + 2 * p) ? LongestAt(in, p, chars, hit) : 0;
         if (bytes != 0) {
             std::memcpy(out + 2 * p, data_.data() + hit->target, bytes);
             free = p + bytes / 2;

@@ -84,6 +84,20 @@ private:
     }
     const Slot *Find(uint32_t key) const;
 
+    // Whether some phrase may start with the two characters at p, by the
+    // filter: false for most places, without a look at slots_.
+    bool MayStart(const unsigned char *p) const
+    {
+        const uint32_t bit = FilterBit(Key4(p));
+        return (filter_[bit / 64] >> (bit % 64) & 1) != 0;
+    }
+    static constexpr size_t kFilterBits = size_t{1} << 20;
+    static uint32_t FilterBit(uint32_t key)
+    {
+        // A multiplicative hash's high bits mix every bit of the key.
+        return (key * 0x9E3779B1u) >> 12;
+    }
+
     std::vector<unsigned char> data_;
     std::vector<Entry> entries_;  // phrases only, sorted by source
     std::vector<Slot> slots_;     // a power of two, at most half full
