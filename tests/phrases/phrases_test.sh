@@ -102,6 +102,17 @@ for chars in 524287 524286; do
     "$conv" -f gbk -t big5 in.gb | iconv -f CP950 -t UTF-8 >out
     cmp -s out expected || fail "a phrase after $chars characters: $(tail -c 12 out | od -An -tx1)"
 done
+# The report's columns across reads: a character ending at the boundary,
+# and one split by it.
+{ head -c 1048574 /dev/zero | tr '\0' 'a'; printf '后 后'; } | iconv -t GBK >in.gb
+"$conv" -f gbk -t big5 --report in.gb 2>err >/dev/null
+[ "$(grep -c ' -> ' err)" = 2 ] && grep -qx 'in.gb:1:1048575: 后 -> 後 (also 后)' err &&
+    grep -qx 'in.gb:1:1048577: 后 -> 後 (also 后)' err ||
+    fail "report across reads: $(grep ' -> ' err | tr '\n' '/')"
+{ head -c 1048575 /dev/zero | tr '\0' 'a'; printf '后'; } | iconv -t GBK >in.gb
+"$conv" -f gbk -t big5 --report in.gb 2>err >/dev/null
+grep -qx 'in.gb:1:1048576: 后 -> 後 (also 后)' err ||
+    fail "report of a character split by a read: $(grep ' -> ' err)"
 { head -c 1048574 /dev/zero | tr '\0' 'a'; printf '著名'; } | iconv -t CP950 >in.b5
 "$conv" -f big5 -t gb2312 in.b5 | tail -c 4 | iconv -f GBK -t UTF-8 >out
 [ "$(cat out)" = '著名' ] || fail "big5 to gb2312: a phrase across the read boundary: $(cat out)"
