@@ -26,10 +26,15 @@ bool IsPair(const unsigned char *p)
     return (kBytes.kind[p[0]] & 1) != 0 && (kBytes.kind[p[1]] & 2) != 0;
 }
 
-// Source order: byte by byte, a prefix first.
+// Source order: byte by byte, a prefix first.  Both have two bytes or
+// more; the first two mostly decide.
 bool Before(const unsigned char *a, size_t an, const unsigned char *b, size_t bn)
 {
-    const int c = std::memcmp(a, b, std::min(an, bn));
+    const unsigned ka = static_cast<unsigned>(a[0] << 8 | a[1]);
+    const unsigned kb = static_cast<unsigned>(b[0] << 8 | b[1]);
+    if (ka != kb)
+        return ka < kb;
+    const int c = std::memcmp(a + 2, b + 2, std::min(an, bn) - 2);
     return c < 0 || (c == 0 && an < bn);
 }
 
