@@ -11,8 +11,8 @@
 #include "ConvertRun.h"
 #include "FuzzSupport.h"
 #include "Phrases.h"
-#include "StreamConvert.h"
 #include "convert/ConvertChars.h"
+#include "convert/StreamConvert.h"
 
 using namespace dravon;
 using namespace dravon::fuzz;
@@ -20,14 +20,14 @@ using namespace dravon::conv;
 
 namespace {
 
-struct Direction {
+struct Conversion {
     Encoding from;
     Encoding to;
 };
-constexpr Direction kDirections[] = {
-    {Encoding::Gbk, Encoding::Big5},    {Encoding::Gb2312, Encoding::Big5},
-    {Encoding::Big5, Encoding::Gbk},    {Encoding::Big5, Encoding::Gb2312},
-    {Encoding::Gbk, Encoding::Gb2312},  {Encoding::Big5, Encoding::Big5},
+constexpr Conversion kConversions[] = {
+    {Encoding::Gbk, Encoding::Big5},   {Encoding::Gb2312, Encoding::Big5},
+    {Encoding::Big5, Encoding::Gbk},   {Encoding::Big5, Encoding::Gb2312},
+    {Encoding::Gbk, Encoding::Gb2312}, {Encoding::Big5, Encoding::Big5},
 };
 
 bool InRange(unsigned byte, unsigned low, unsigned high)
@@ -41,13 +41,14 @@ bool InRange(unsigned byte, unsigned low, unsigned high)
 // nor a zero byte; in GBK input a lead, a digit, a lead and a digit are
 // one sequence; anything else is one byte.  Returns how many sequences
 // were no character.
-size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table, Direction direction,
-                    std::vector<bool> *isChar = nullptr)
+size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table,
+                    Conversion conversion, std::vector<bool> *isChar = nullptr)
 {
     if (isChar != nullptr)
         isChar->assign(in.size(), false);
-    const bool gb = direction.from != Encoding::Big5;
-    const bool copy = gb ? direction.to != Encoding::Big5 : direction.to == Encoding::Big5;
+    const bool gb = conversion.from != Encoding::Big5;
+    const bool copy =
+        gb ? conversion.to != Encoding::Big5 : conversion.to == Encoding::Big5;
     out = in;
     size_t bad = 0;
     for (size_t i = 0; i < in.size();) {
@@ -57,12 +58,14 @@ size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table, Direction
             continue;
         }
         const unsigned trail = i + 1 < in.size() ? in[i + 1] : 0x100;
-        const bool trailOk = gb ? InRange(trail, 0x40, 0x7E) || InRange(trail, 0x80, 0xFE)
-                                : InRange(trail, 0x40, 0x7E) || InRange(trail, 0xA1, 0xFE);
+        const bool trailOk =
+            gb ? InRange(trail, 0x40, 0x7E) || InRange(trail, 0x80, 0xFE)
+               : InRange(trail, 0x40, 0x7E) || InRange(trail, 0xA1, 0xFE);
         if (InRange(lead, 0x81, 0xFE) && trailOk) {
-            const int column = static_cast<int>(trail) - 0x40 - (trail > 0x7E ? (gb ? 1 : 34) : 0);
+            const int column =
+                static_cast<int>(trail) - 0x40 - (trail > 0x7E ? (gb ? 1 : 34) : 0);
             int record = (gb ? 190 : 157) * (static_cast<int>(lead) - 0x81) + column;
-            if (!gb && direction.to == Encoding::Gb2312)
+            if (!gb && conversion.to == Encoding::Gb2312)
                 record = lead >= 0xA1 ? record - 157 * 0x20 : -1;
             const unsigned char *e = record >= 0 && record + 1 < kCharTblEntries
                                          ? table.entry[record + 1]
@@ -82,8 +85,9 @@ size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table, Direction
             continue;
         }
         ++bad;
-        if (gb && InRange(lead, 0x81, 0xFE) && InRange(trail, 0x30, 0x39) && i + 3 < in.size() &&
-            InRange(in[i + 2], 0x81, 0xFE) && InRange(in[i + 3], 0x30, 0x39))
+        if (gb && InRange(lead, 0x81, 0xFE) && InRange(trail, 0x30, 0x39) &&
+            i + 3 < in.size() && InRange(in[i + 2], 0x81, 0xFE) &&
+            InRange(in[i + 3], 0x30, 0x39))
             i += 4;
         else
             ++i;
@@ -221,8 +225,10 @@ Bytes InPieces(const Pieces &pieces, const CodeMap &map, size_t holdBack, size_t
         if (length != 0)
             std::memcpy(in.bytes + kCarryRoom, piece.data(), length);
         const Placed out = Place(nullptr, length + kCarryRoom, 0);
-        const size_t written = FeedCharStream(stream, in.bytes + kCarryRoom, length, out.bytes);
-        Check(written <= length + kCarryRoom, "FeedCharStream reports more than its room");
+        const size_t written =
+            FeedCharStream(stream, in.bytes + kCarryRoom, length, out.bytes);
+        Check(written <= length + kCarryRoom,
+              "FeedCharStream reports more than its room");
         streamed.insert(streamed.end(), out.bytes, out.bytes + written);
     }
     const Placed last = Place(nullptr, kCarryRoom, 0);
@@ -242,7 +248,8 @@ Bytes Whole(const Bytes &text, const CodeMap &map, size_t holdBack, size_t *bad 
     if (!text.empty())
         std::memcpy(room.data() + kCarryRoom, text.data(), text.size());
     Bytes out(text.size() + kCarryRoom);
-    size_t made = FeedCharStream(stream, room.data() + kCarryRoom, text.size(), out.data());
+    size_t made =
+        FeedCharStream(stream, room.data() + kCarryRoom, text.size(), out.data());
     made += FinishCharStream(stream, out.data() + made);
     out.resize(made);
     if (bad != nullptr)
@@ -252,17 +259,17 @@ Bytes Whole(const Bytes &text, const CodeMap &map, size_t holdBack, size_t *bad 
 
 void CheckDefaultMode(FuzzedDataProvider &input)
 {
-    const Direction &direction =
-        kDirections[input.ConsumeIntegralInRange<size_t>(0, std::size(kDirections) - 1)];
+    const Conversion &conversion = kConversions[input.ConsumeIntegralInRange<size_t>(
+        0, std::size(kConversions) - 1)];
     // Phrases apply from one side to the other, as in dravon-conv.
     const bool withPhrases =
-        IsGbSide(direction.from) != IsGbSide(direction.to) && input.ConsumeBool();
+        IsGbSide(conversion.from) != IsGbSide(conversion.to) && input.ConsumeBool();
     gPhrases = withPhrases ? &TestPhrases().phrases : nullptr;
     static CharTbl table;
     FillTable(input, table);
     if (withPhrases) {
         // The four letters are characters, whatever the table held.
-        const RecordOf record = PlanFor(direction.from, direction.to).record;
+        const RecordOf record = PlanFor(conversion.from, conversion.to).record;
         for (unsigned trail = 0xA1; trail <= 0xA4; ++trail) {
             unsigned char *e = table.entry[record(kLetterLead, trail) + 1];
             e[0] = 0xC1;
@@ -272,12 +279,12 @@ void CheckDefaultMode(FuzzedDataProvider &input)
     // Building the map dominates a run; the fuzzer often keeps the table.
     static CodeMap map;
     static CharTbl built;
-    static const Direction *builtFor = nullptr;
-    if (builtFor != &direction || std::memcmp(&built, &table, sizeof table) != 0) {
-        BuildCodeMap(map, direction.from, direction.to, table);
+    static const Conversion *builtFor = nullptr;
+    if (builtFor != &conversion || std::memcmp(&built, &table, sizeof table) != 0) {
+        BuildCodeMap(map, conversion.from, conversion.to, table);
         MarkDoubtful(map, TestPhrases().phrases);
         built = table;
-        builtFor = &direction;
+        builtFor = &conversion;
     }
     size_t holdBack = input.ConsumeIntegralInRange<size_t>(0, kMaxHoldBack);
     if (withPhrases)
@@ -299,7 +306,7 @@ void CheckDefaultMode(FuzzedDataProvider &input)
     Check(whole.size() == n, "the default mode changes the length");
     Bytes model;
     std::vector<bool> isChar;
-    const size_t modelBad = ModelDefault(text, model, table, direction, &isChar);
+    const size_t modelBad = ModelDefault(text, model, table, conversion, &isChar);
     if (withPhrases)
         ModelPhrases(text, isChar, model);
     Check(whole == model, "the default mode differs from the model");
@@ -318,8 +325,9 @@ void CheckDefaultMode(FuzzedDataProvider &input)
     // Short inputs: every read boundary, and a byte per read.
     if (n <= 128) {
         for (size_t cut = 0; cut <= n; ++cut) {
-            const Bytes pieces[] = {Bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cut)),
-                                    Bytes(text.begin() + static_cast<std::ptrdiff_t>(cut), text.end())};
+            const Bytes pieces[] = {
+                Bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cut)),
+                Bytes(text.begin() + static_cast<std::ptrdiff_t>(cut), text.end())};
             Check(InPieces(pieces, map, holdBack, bad) == whole,
                   "the default mode differs with a read boundary");
         }
@@ -347,6 +355,22 @@ void CheckDefaultMode(FuzzedDataProvider &input)
 
 }  // namespace
 
+// One table for every input: what is fuzzed is where the pieces are cut.
+// Its pattern puts counterparts, no-counterpart marks and zero bytes at
+// entries of every residue, so pairs of each kind meet every cut.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    static const unsigned char kPattern[] = {0xB1, 0xB2, 0x20, 0x41, 0xC3, 0x00, 0x00,
+                                             0xC4, 0xD5, 0xD6, 0xA1, 0x40, 0x00};
+    static CharTbl table;
+    unsigned char *bytes = &table.entry[0][0];
+    for (size_t k = 0; k < sizeof table; ++k)
+        bytes[k] = kPattern[k % sizeof kPattern];
+    for (Direction direction : {Direction::GbToBig5, Direction::Big5ToGb})
+        WriteCharTbl(TableOf(direction), 0, table.entry, kCharTblEntries);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
@@ -354,9 +378,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         CheckDefaultMode(input);
         return 0;
     }
-    const Side side = input.ConsumeBool() ? Side::kGb : Side::kBig5;
-    static CharTbl table;
-    FillTable(input, table);
+    const Direction direction = ConsumeDirection(input);
     const auto alignment = input.ConsumeIntegral<unsigned char>();
     std::vector<uint16_t> cuts(input.ConsumeIntegralInRange<size_t>(0, 16));
     for (uint16_t &cut : cuts)
@@ -368,15 +390,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::sort(cuts.begin(), cuts.end());
     cuts.push_back(static_cast<uint16_t>(n));
 
-    const KeyLayout keyLayout = side == Side::kGb ? LocalCharIndex : UniCharIndex;
     Bytes whole(n);
     if (n != 0)
-        ConvertSpan(text.data(), n, whole.data(), table, keyLayout);
-    Bytes model(n);
-    ModelSpan(text.data(), n, model.data(), table, side);
-    Check(whole == model, "ConvertSpan differs from the model");
+        ConvertSpan(text.data(), n, whole.data(), direction);
+    Bytes want(n);
+    ModelSpan(text.data(), n, want.data(), direction);
+    Check(whole == want, "ConvertSpan differs from the model");
 
-    StreamConvert stream = StartStream(table, keyLayout);
+    StreamConvert stream = StartStream(direction);
     Bytes streamed;
     size_t from = 0;
     for (const uint16_t cut : cuts) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "convert/PairMap.h"
-#include "convert/PairRule.h"
+#include "tables/PairMap.h"
+#include "tables/PairRule.h"
 
 namespace dravon {
 
@@ -50,22 +50,20 @@ struct MapPairs {
     const PairMap &map;
     void operator()(const unsigned char *in, unsigned char *out) const
     {
-        uint16_t pair, delta;
+        uint16_t pair;
         std::memcpy(&pair, in, 2);
-        std::memcpy(&delta, map.delta[pair], 2);
-        pair = static_cast<uint16_t>(pair ^ delta);
+        pair = static_cast<uint16_t>(pair ^ map.delta[pair]);
         std::memcpy(out, &pair, 2);
     }
 };
 
-// A pair by the table itself.
-template <typename Layout>
+// A pair by the table itself, for any table and layout.
 struct TablePairs {
     const CharTbl &table;
-    Layout layout;
+    KeyLayout keyLayout;
     void operator()(const unsigned char *in, unsigned char *out) const
     {
-        ConvertPair(in, out, table, layout);
+        ConvertPair(in, out, table, keyLayout);
     }
 };
 
@@ -151,7 +149,8 @@ size_t Scan(const unsigned char *in, size_t n, unsigned char *out, Pairs pairs)
         // Blocks of pairs alone: every byte at the lead bytes' parity is
         // high, so each is a lead byte.
         const size_t first = trailFirst ? 1 : 0;
-        const Word leadParity = trailFirst ? Word{0x8000800080008000u} : Word{0x0080008000800080u};
+        const Word leadParity =
+            trailFirst ? Word{0x8000800080008000u} : Word{0x0080008000800080u};
         Word leads = 0;
         if ((allHigh & leadParity) == leadParity) {
             for (size_t k = first; k < kBlockSize; k += 4) {
@@ -195,13 +194,13 @@ size_t Scan(const unsigned char *in, size_t n, unsigned char *out, Pairs pairs)
 size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
                    const CharTbl &table, KeyLayout keyLayout)
 {
-    if (const PairMap *map = PairMapFor(table, keyLayout))
-        return Scan(in, n, out, MapPairs{*map});
-    if (keyLayout == LocalCharIndex)
-        return Scan(in, n, out, TablePairs<LocalLayout>{table, {}});
-    if (keyLayout == UniCharIndex)
-        return Scan(in, n, out, TablePairs<UniLayout>{table, {}});
-    return Scan(in, n, out, TablePairs<AnyLayout>{table, {keyLayout}});
+    return Scan(in, n, out, TablePairs{table, keyLayout});
+}
+
+size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
+                   Direction direction)
+{
+    return Scan(in, n, out, MapPairs{PairMapOf(direction)});
 }
 
 void ConvertChars(const unsigned char *inText, unsigned char *outText,
@@ -209,6 +208,14 @@ void ConvertChars(const unsigned char *inText, unsigned char *outText,
 {
     const size_t n = std::strlen(reinterpret_cast<const char *>(inText));
     ConvertSpan(inText, n, outText, table, keyLayout);
+    outText[n] = 0;
+}
+
+void ConvertChars(const unsigned char *inText, unsigned char *outText,
+                  Direction direction)
+{
+    const size_t n = std::strlen(reinterpret_cast<const char *>(inText));
+    ConvertSpan(inText, n, outText, direction);
     outText[n] = 0;
 }
 

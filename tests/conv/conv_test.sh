@@ -2,13 +2,16 @@
 # Runs the built dravon-conv as a user would, on small table files and
 # inputs made here, and checks its output, messages and exit status.
 #
-#   conv_test.sh DRAVON_CONV SOURCE_DIR GROUP
+#   conv_test.sh DRAVON_CONV SOURCE_DIR GROUP DRAVON_MODEL
 #
-# GROUP is one of: convert errors output report tables.
+# GROUP is one of: convert default errors output report strict tables
+# model.  DRAVON_MODEL is the reference model's command, which writes the
+# library's table files.
 set -u
 conv=$(realpath "$1")
 src=$(realpath "$2")
 group=$3
+model=$(realpath "$4")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dravon-conv-test.XXXXXX")
 trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
@@ -50,17 +53,8 @@ expect_error() {
     [ "$(head -1 err)" = "$3" ] || fail "$1: message '$(head -1 err)', expected '$3'"
 }
 
-# Record numbers of a code (four hex digits) in the key layouts: the
-# library's GB2312 and Big5 tables, and the default mode's GBK and code
-# page 950 tables.
-gb_record() {
-    echo $((94 * (0x${1:0:2} - 0xA1) + (0x${1:2:2} - 0xA1)))
-}
-big5_record() {
-    local trail=$((0x${1:2:2})) column
-    if [ "$trail" -le $((0xA0)) ]; then column=$((trail - 0x40)); else column=$((63 + trail - 0xA1)); fi
-    echo $((157 * (0x${1:0:2} - 0xA1) + column))
-}
+# Record numbers of a code (four hex digits) in the default mode's key
+# layouts, GBK and code page 950.
 gbk_record() {
     local trail=$((0x${1:2:2})) column
     if [ "$trail" -le $((0x7E)) ]; then column=$((trail - 0x40)); else column=$((trail - 0x41)); fi
@@ -72,13 +66,19 @@ cp950_record() {
     echo $((157 * (0x${1:0:2} - 0x81) + column))
 }
 
-# table FILE LAYOUT CODE=COUNTERPART...: a table file in which each CODE
-# has COUNTERPART (both four hex digits) and every other record up to the
-# highest is marked as having no counterpart (for the default mode: as no
-# character).
+# table FILE gb|big5|gbk|cp950 CODE=COUNTERPART...: a table file in which
+# each CODE has COUNTERPART (both four hex digits) and every other record
+# up to the highest is marked as having no counterpart (for the default
+# mode: as no character).  The library's layouts are the model's.
 table() {
-    local file=$1 layout=$2 pair record max=0
+    local file=$1 layout=$2
+    if [ "$layout" = gb ] || [ "$layout" = big5 ]; then
+        shift
+        "$model" table "$@" >"$file" || fail "cannot write the table $file"
+        return
+    fi
     shift 2
+    local pair record max=0
     declare -A counterpart=()
     for pair in "$@"; do
         record=$("${layout}_record" "${pair%%=*}")
@@ -569,6 +569,27 @@ group_tables() {
             expect_error "tables beside the command: $name (absent)" 1 \
                 "dravon-conv: $name: no such table file; looked in $(dirname "$dir")/share/dravon (installed), $dir (beside the command)"
         fi
+    done
+}
+
+# The shipped tables, through the command and through the reference model,
+# on every byte pair there is, repeated past the 1 MiB piece the command
+# reads at a time, with NUL bytes and bytes 80..9F among them.
+group_model() {
+    [ -f "$src/data/dravongb.cod" ] || { echo "no shipped tables: skipped"; return; }
+    local a b
+    for ((a = 0; a < 256; a += 3)); do
+        for ((b = 0; b < 256; b += 1)); do printf "\\x%02x\\x%02x" "$a" "$b"; done
+    done >pairs.fmt
+    printf "$(cat pairs.fmt)" >pairs
+    doubled all.txt "$(cat pairs.fmt)x" 5
+    local direction table from to
+    for direction in gb big5; do
+        if [ $direction = gb ]; then table=dravongb.cod from=gb2312 to=big5
+        else table=dravonbg.cod from=big5 to=gb2312; fi
+        "$model" convert $direction "$src/data/$table" <all.txt >want || fail "model: $direction"
+        run -f $from -t $to --by-char --tables "$src/data" all.txt
+        expect "--by-char: $from to $to as the model converts" 0 want
     done
 }
 

@@ -6,8 +6,8 @@
 #include "Inputs.h"
 #include "Modes.h"
 #include "Report.h"
-#include "StreamConvert.h"
 #include "TableSearch.h"
+#include "convert/StreamConvert.h"
 
 namespace dravon::conv {
 
@@ -21,8 +21,8 @@ unsigned char gOut[kChunk + 1];
 Tally gTally;
 
 struct {
-    const CharTbl *table;  // null: FROM equals TO, the bytes are copied
-    KeyLayout keyLayout;
+    bool convert;  // false: FROM equals TO, the bytes are copied
+    Direction direction;
     bool report;
 } gRun;
 
@@ -30,27 +30,23 @@ struct {
 
 bool PrepareByChar(const Options &options)
 {
-    gRun = {nullptr, nullptr, options.report};
-    if (options.from != options.to) {
-        const bool toBig5 = options.from == Encoding::Gb2312;
-        // The library's own table of the direction: loading it also builds
-        // the pair map its fast scan reads.
-        CharTbl &table = toBig5 ? LocalCharTbl : UniCharTbl;
-        if (!LoadTable(toBig5 ? "dravongb.cod" : "dravonbg.cod", options.tablesDir, table))
-            return false;
-        gRun.table = &table;
-        gRun.keyLayout = toBig5 ? LocalCharIndex : UniCharIndex;
-    }
+    const Direction direction =
+        options.from == Encoding::Gb2312 ? Direction::GbToBig5 : Direction::Big5ToGb;
+    gRun = {options.from != options.to, direction, options.report};
+    // The library's own table of the direction, so that the conversion is
+    // the library's scan through the pair map derived from it.
+    if (gRun.convert &&
+        !LoadTable(TableFileOf(direction), options.tablesDir, TableOf(direction)))
+        return false;
     if (options.report)
-        StartTally(gTally, gRun.table, gRun.keyLayout);
+        StartTally(gTally, gRun.convert ? &TableOf(direction) : nullptr,
+                   KeyLayoutOf(direction));
     return true;
 }
 
 bool ConvertByChar(int fd, const char *file, Output &output)
 {
-    StreamConvert stream{};
-    if (gRun.table != nullptr)
-        stream = StartStream(*gRun.table, gRun.keyLayout);
+    StreamConvert stream = StartStream(gRun.direction);
     for (;;) {
         const ssize_t got = ReadSome(fd, gIn, kChunk);
         if (got < 0) {
@@ -62,7 +58,7 @@ bool ConvertByChar(int fd, const char *file, Output &output)
         const size_t n = static_cast<size_t>(got);
         if (gRun.report)
             CountChunk(gTally, gIn, n);
-        if (gRun.table == nullptr) {
+        if (!gRun.convert) {
             if (!WriteOutput(output, gIn, n))
                 return false;
             continue;
@@ -73,7 +69,7 @@ bool ConvertByChar(int fd, const char *file, Output &output)
     }
     if (gRun.report)
         FinishInput(gTally);
-    if (gRun.table != nullptr) {
+    if (gRun.convert) {
         const size_t made = FinishStream(stream, gOut);
         return WriteOutput(output, gOut, made);
     }

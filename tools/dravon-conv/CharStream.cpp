@@ -28,23 +28,41 @@ void Note(CharStream &stream, FindingKind kind, const unsigned char *bytes, unsi
         stream.sink(stream.sinkContext, finding);
 }
 
-// Counts the characters of a converted run, and tells of those that are
-// findings; flags is the union of their kinds.
-void CountRun(CharStream &stream, const unsigned char *in, size_t n, uint8_t flags)
+// The characters of a run the stream tells of, by offset; a run with more
+// is walked from the last one kept.
+constexpr size_t kMaxNoted = 32;
+struct Noted {
+    size_t count;
+    size_t at[kMaxNoted];
+};
+
+void NoteChar(CharStream &stream, const unsigned char *c, Position at)
+{
+    const uint8_t kind = stream.map->kind[SlotOf(c)];
+    if (kind & kSquare)
+        Note(stream, FindingKind::Square, c, 2, at);
+    const CodeMap &map = *stream.map;
+    const bool gb2312 =
+        map.from == Encoding::Gb2312 || (map.copy && map.to == Encoding::Gb2312);
+    if ((kind & kOutsideGb2312) && gb2312)
+        Note(stream, FindingKind::OutsideGb2312, c, 2, at);
+}
+
+// Counts the n bytes of a run that were converted, and tells of the
+// noted characters among them.
+void CountRun(CharStream &stream, const unsigned char *in, size_t n, const Noted &noted)
 {
     stream.chars += n / 2;
-    const bool gb2312Out = stream.map->to == Encoding::Gb2312 && stream.map->copy;
-    if ((flags & (kSquare | kOutsideGb2312)) == 0) {
-        stream.at.column += n / 2;
+    const Position start = stream.at;
+    stream.at.column += n / 2;
+    const size_t kept = noted.count < kMaxNoted ? noted.count : kMaxNoted;
+    for (size_t k = 0; k < kept && noted.at[k] < n; ++k)
+        NoteChar(stream, in + noted.at[k], {start.line, start.column + noted.at[k] / 2});
+    if (noted.count <= kMaxNoted)
         return;
-    }
-    for (size_t i = 0; i < n; i += 2, ++stream.at.column) {
-        const uint8_t kind = stream.map->kind[in[i] << 8 | in[i + 1]];
-        if (kind & kSquare)
-            Note(stream, FindingKind::Square, in + i, 2, stream.at);
-        if ((kind & kOutsideGb2312) && (gb2312Out || stream.map->from == Encoding::Gb2312))
-            Note(stream, FindingKind::OutsideGb2312, in + i, 2, stream.at);
-    }
+    for (size_t i = noted.at[kMaxNoted - 1] + 2; i < n; i += 2)
+        if (stream.map->kind[SlotOf(in + i)] & kNoted)
+            NoteChar(stream, in + i, {start.line, start.column + i / 2});
 }
 
 // Copies n bytes that are no character as one sequence.
@@ -109,24 +127,31 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
             ++p;
             continue;
         }
-        const uint8_t kind = map.kind[b << 8 | p[1]];
+        const uint8_t kind = map.kind[SlotOf(p)];
         if (kind & kChar) {
-            const unsigned char *q = p + 2;
-            uint8_t flags = kind;
-            while (q + 1 < end) {
-                const uint8_t next = map.kind[q[0] << 8 | q[1]];
-                if (!(next & kChar))
-                    break;
-                flags |= next;
+            Noted noted;
+            noted.count = 0;
+            const unsigned char *q = p;
+            uint8_t kinds = 0;
+            for (uint8_t next = kind; next & kChar;) {
+                kinds |= next;
+                if (next & kNoted) {
+                    if (noted.count < kMaxNoted)
+                        noted.at[noted.count] = static_cast<size_t>(q - p);
+                    ++noted.count;
+                }
                 q += 2;
+                if (q + 1 >= end)
+                    break;
+                next = map.kind[SlotOf(q)];
             }
             const bool open = !final && (q == end || (q + 1 == end && IsLead(*q)));
-            const Run run{p, static_cast<size_t>(q - p), open, flags};
+            const Run run{p, static_cast<size_t>(q - p), open, stream.at, kinds};
             RunAt at{&stream, p};
             const size_t done =
                 ConvertRun(map, run, stream.holdBack, out, stream.phrases,
                            stream.doubtSink != nullptr ? TellDoubt : nullptr, &at);
-            CountRun(stream, p, done, flags);
+            CountRun(stream, p, done, noted);
             out += done;
             p += done;
             if (done < run.n)
@@ -162,8 +187,8 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
 
 }  // namespace
 
-void StartCharStream(CharStream &stream, const CodeMap &map, size_t holdBack, FindingSink sink,
-                     void *sinkContext)
+void StartCharStream(CharStream &stream, const CodeMap &map, size_t holdBack,
+                     FindingSink sink, void *sinkContext)
 {
     stream.map = &map;
     stream.holdBack = holdBack < kMaxHoldBack ? holdBack : kMaxHoldBack;
@@ -176,7 +201,7 @@ void StartCharStream(CharStream &stream, const CodeMap &map, size_t holdBack, Fi
     stream.at = Position{1, 1};
     stream.bytes = 0;
     stream.chars = 0;
-    for (size_t k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < kFindingKinds; ++k) {
         stream.count[k] = 0;
         stream.seen[k] = false;
     }

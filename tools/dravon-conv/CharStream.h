@@ -9,6 +9,7 @@
 
 #include "CodeMap.h"
 #include "Phrases.h"
+#include "Position.h"
 
 namespace dravon::conv {
 
@@ -18,20 +19,13 @@ namespace dravon::conv {
 constexpr size_t kMaxHoldBack = 64;
 constexpr size_t kCarryRoom = kMaxHoldBack + 3;
 
-// Line and column of a sequence, from 1; the column counts sequences (an
-// ASCII byte, a character, a sequence that is none), and a line ends
-// after each LF.
-struct Position {
-    uint64_t line;
-    uint64_t column;
-};
-
 enum class FindingKind {
     NotChar,       // copied: no character of the input encoding
     FourByte,      // copied: a GB18030 four-byte sequence, which GBK lacks
     Square,        // a character the output side lacks, written as the square
-    OutsideGb2312  // a GBK character copied into GB2312 output
+    OutsideGb2312  // a GBK character outside GB2312, where the label or -t says GB2312
 };
+constexpr size_t kFindingKinds = 4;
 
 struct Finding {
     FindingKind kind;
@@ -59,9 +53,9 @@ struct CharStream {
     Position at;  // of the next sequence
     uint64_t bytes;
     uint64_t chars;
-    uint64_t count[4];     // by FindingKind
-    bool seen[4];
-    Finding first[4];      // the first of each kind
+    uint64_t count[kFindingKinds];  // by FindingKind
+    bool seen[kFindingKinds];
+    Finding first[kFindingKinds];  // the first of each kind
 };
 
 // Starts a stream; holdBack (at most kMaxHoldBack) is how much a run may
@@ -80,7 +74,8 @@ void UsePhrases(CharStream &stream, const Phrases *phrases, DoubtSink doubtSink 
 // bytes, and returns how many it wrote.  The kCarryRoom bytes before in
 // belong to the stream: it puts there what it held back from the last
 // piece.  A sequence never splits across pieces.
-size_t FeedCharStream(CharStream &stream, unsigned char *in, size_t n, unsigned char *out);
+size_t FeedCharStream(CharStream &stream, unsigned char *in, size_t n,
+                      unsigned char *out);
 
 // Ends the stream: what is still held is converted as the end of the
 // input.  Returns how many bytes it wrote to out (room for kCarryRoom).

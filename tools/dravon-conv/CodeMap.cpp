@@ -80,17 +80,23 @@ void BuildCodeMap(CodeMap &map, Encoding from, Encoding to, const CharTbl &table
     const bool gbInput = IsGbSide(from);
     const uint16_t inSquare = gbInput ? kGbSquare : kBig5Square;
     const uint16_t outSquare = gbInput ? kBig5Square : kGbSquare;
+    // A GBK character outside GB2312 matters where the label or the output
+    // says GB2312.
+    const bool noteOutside =
+        from == Encoding::Gb2312 || (plan.copy && to == Encoding::Gb2312);
     for (unsigned lead = 0; lead < 0x100; ++lead) {
         for (unsigned trail = 0; trail < 0x100; ++trail) {
-            const unsigned code = lead << 8 | trail;
-            map.out[code] = static_cast<uint16_t>(code);
-            map.kind[code] = 0;
+            const unsigned char pair[2] = {static_cast<unsigned char>(lead),
+                                           static_cast<unsigned char>(trail)};
+            const unsigned slot = SlotOf(pair);
+            map.out[slot] = static_cast<uint16_t>(slot);
+            map.kind[slot] = 0;
             if (!IsLead(lead))
                 continue;
-            const bool pair = gbInput ? GbkTrail(trail) : Cp950Trail(trail);
-            if (!pair)
+            const bool inRange = gbInput ? GbkTrail(trail) : Cp950Trail(trail);
+            if (!inRange)
                 continue;
-            map.kind[code] = kPair;
+            map.kind[slot] = kPair;
             const int32_t record = plan.record(lead, trail);
             if (record < 0 || record + 1 >= kCharTblEntries)
                 continue;
@@ -100,13 +106,15 @@ void BuildCodeMap(CodeMap &map, Encoding from, Encoding to, const CharTbl &table
             uint8_t kind = kPair | kChar;
             if (gbInput && !InGb2312(lead, trail))
                 kind |= kOutsideGb2312;
-            const uint16_t counterpart = static_cast<uint16_t>(entry[0] << 8 | entry[1]);
+            if ((kind & kOutsideGb2312) && noteOutside)
+                kind |= kNoted;
             if (!plan.copy) {
-                if (counterpart == outSquare && code != inSquare)
-                    kind |= kSquare;
-                map.out[code] = counterpart;
+                const unsigned counterpart = entry[0] << 8 | entry[1];
+                if (counterpart == outSquare && (lead << 8 | trail) != inSquare)
+                    kind |= kSquare | kNoted;
+                map.out[slot] = static_cast<uint16_t>(SlotOf(entry));
             }
-            map.kind[code] = kind;
+            map.kind[slot] = kind;
         }
     }
 }

@@ -4,6 +4,7 @@
 #define DRAVON_CONV_CODEMAP_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "Encoding.h"
 #include "tables/CharTbl.h"
@@ -14,11 +15,12 @@ namespace dravon::conv {
 // kPair its trail byte is in range, so the two bytes go together;
 // without, the lead byte stands alone.
 enum : uint8_t {
-    kChar = 1,            // a character of the input encoding
-    kSquare = 2,          // a character the output side lacks: written as the square
-    kOutsideGb2312 = 4,   // a GBK character that GB2312 does not have
-    kPair = 8,            // lead and trail byte in range
-    kDoubtful = 16,       // a character with several counterparts (MarkDoubtful)
+    kChar = 1,           // a character of the input encoding
+    kSquare = 2,         // a character the output side lacks: written as the square
+    kOutsideGb2312 = 4,  // a GBK character that GB2312 does not have
+    kPair = 8,           // lead and trail byte in range
+    kNoted = 16,         // a character the stream tells of in this conversion
+    kDoubtful = 32,      // a character with several counterparts (MarkDoubtful)
 };
 
 // Lead bytes of both input encodings, as GBK and code page 950 read them.
@@ -51,7 +53,17 @@ struct TablePlan {
 };
 TablePlan PlanFor(Encoding from, Encoding to);
 
-// Indexed by lead << 8 | trail; out holds the output pair the same way.
+// The slot of the pair at p: its two bytes read as one uint16_t in the
+// machine's byte order, so that finding it is one load.
+inline unsigned SlotOf(const unsigned char *p)
+{
+    uint16_t slot;
+    std::memcpy(&slot, p, sizeof slot);
+    return slot;
+}
+
+// Indexed by SlotOf the input pair; out holds the output pair's two bytes
+// in the same order, ready to store.
 struct CodeMap {
     Encoding from;
     Encoding to;

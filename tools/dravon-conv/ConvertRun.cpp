@@ -1,5 +1,7 @@
 #include "ConvertRun.h"
 
+#include <cstring>
+
 namespace dravon::conv {
 
 size_t ConvertRun(const CodeMap &map, const Run &run, size_t holdBack, unsigned char *out,
@@ -13,15 +15,13 @@ size_t ConvertRun(const CodeMap &map, const Run &run, size_t holdBack, unsigned 
     size_t n = run.n;
     if (run.open && !byPhrase)
         n -= holdBack < n ? holdBack & ~size_t{1} : n;
-    const unsigned char *in = run.in;
     for (size_t i = 0; i < n; i += 2) {
-        const unsigned counterpart = map.out[in[i] << 8 | in[i + 1]];
-        out[i] = static_cast<unsigned char>(counterpart >> 8);
-        out[i + 1] = static_cast<unsigned char>(counterpart);
+        const uint16_t counterpart = map.out[SlotOf(run.in + i)];
+        std::memcpy(out + i, &counterpart, sizeof counterpart);
     }
     if (!byPhrase)
         return n;
-    return phrases->Convert(in, n, out, run.open, alone, context);
+    return phrases->Convert(run.in, n, out, run.open, alone, context);
 }
 
 void MarkDoubtful(CodeMap &map, const Phrases &phrases)
@@ -29,8 +29,9 @@ void MarkDoubtful(CodeMap &map, const Phrases &phrases)
     for (unsigned code = 0; code < 0x10000; ++code) {
         const unsigned char pair[2] = {static_cast<unsigned char>(code >> 8),
                                        static_cast<unsigned char>(code)};
-        if ((map.kind[code] & kChar) != 0 && phrases.Doubtful(pair))
-            map.kind[code] |= kDoubtful;
+        uint8_t &kind = map.kind[SlotOf(pair)];
+        if ((kind & kChar) != 0 && phrases.Doubtful(pair))
+            kind |= kDoubtful;
     }
 }
 

@@ -8,16 +8,19 @@
 
 #include "CodeMap.h"
 #include "Phrases.h"
+#include "Position.h"
 
 namespace dravon::conv {
 
 // n bytes of whole two-byte characters, every one a character of the input
-// encoding.  open: the run reaches the end of what has been read, so the
-// next read may continue it.
+// encoding, on one line from at (the character at byte i is in column
+// at.column + i / 2).  open: the run reaches the end of what has been
+// read, so the next read may continue it.
 struct Run {
     const unsigned char *in;
     size_t n;
     bool open;
+    Position at;
     uint8_t kinds;  // the union of the characters' kinds in the map
 };
 

@@ -137,7 +137,8 @@ bool ConvertDefault(int fd, const char *file, Output &output)
         }
         if (got == 0)
             break;
-        const size_t made = FeedCharStream(gStream, gIn + kCarryRoom, static_cast<size_t>(got), gOut);
+        const size_t made =
+            FeedCharStream(gStream, gIn + kCarryRoom, static_cast<size_t>(got), gOut);
         if (!Acceptable() || !WriteOutput(output, gOut, made))
             return false;
     }

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <iterator>
 
 namespace dravon::conv {
 
@@ -47,16 +48,11 @@ const char *NameOf(Encoding encoding)
 
 void PrintEncodings()
 {
-    Encoding line = Encoding::None;
-    for (const Alias &alias : kAliases) {
-        if (alias.encoding != line && line != Encoding::None)
-            std::putchar('\n');
-        else if (alias.encoding == line)
-            std::putchar(' ');
-        std::fputs(alias.name, stdout);
-        line = alias.encoding;
+    for (size_t k = 0; k < std::size(kAliases); ++k) {
+        const bool last = k + 1 == std::size(kAliases) ||
+                          kAliases[k + 1].encoding != kAliases[k].encoding;
+        std::printf("%s%c", kAliases[k].name, last ? '\n' : ' ');
     }
-    std::putchar('\n');
 }
 
 }  // namespace dravon::conv

@@ -84,15 +84,16 @@ void PrintFinding(const char *file, const CodeMap &map, const Finding &finding)
 
 void PrintFault(const char *file, const CodeMap &map, const Finding &finding)
 {
-    std::fprintf(stderr, "%s: %s:%" PRIu64 ":%" PRIu64 ": %s (--strict)\n", kProgram, file,
-                 finding.at.line, finding.at.column, Describe(map, finding).c_str());
+    std::fprintf(stderr, "%s: %s:%" PRIu64 ":%" PRIu64 ": %s (--strict)\n", kProgram,
+                 file, finding.at.line, finding.at.column,
+                 Describe(map, finding).c_str());
 }
 
 bool StrictFault(const CharStream &stream, Finding &first)
 {
     bool found = false;
-    for (FindingKind kind : {FindingKind::NotChar, FindingKind::FourByte, FindingKind::Square,
-                             FindingKind::OutsideGb2312}) {
+    for (FindingKind kind : {FindingKind::NotChar, FindingKind::FourByte,
+                             FindingKind::Square, FindingKind::OutsideGb2312}) {
         if (!stream.seen[Index(kind)])
             continue;
         if (kind == FindingKind::OutsideGb2312 && !CopiesIntoGb2312(*stream.map))
@@ -109,8 +110,8 @@ void PrintSummary(const char *file, const CharStream &stream)
 {
     const CodeMap &map = *stream.map;
     std::string parts;
-    const uint64_t notChars =
-        stream.count[Index(FindingKind::NotChar)] + stream.count[Index(FindingKind::FourByte)];
+    const uint64_t notChars = stream.count[Index(FindingKind::NotChar)] +
+                              stream.count[Index(FindingKind::FourByte)];
     if (notChars > 0) {
         const Finding *first = &stream.first[Index(FindingKind::NotChar)];
         const Finding &four = stream.first[Index(FindingKind::FourByte)];
@@ -119,7 +120,8 @@ void PrintSummary(const char *file, const CharStream &stream)
             first = &four;
         char text[160];
         std::snprintf(text, sizeof text,
-                      "not %s: %" PRIu64 " byte sequence%s copied unchanged, the first at line"
+                      "not %s: %" PRIu64
+                      " byte sequence%s copied unchanged, the first at line"
                       " %" PRIu64 ", column %" PRIu64,
                       ReadAs(map), notChars, notChars == 1 ? "" : "s", first->at.line,
                       first->at.column);
@@ -131,8 +133,8 @@ void PrintSummary(const char *file, const CharStream &stream)
         const char *kept = CopiesIntoGb2312(map) ? ", copied unchanged" : "";
         const char *verdict =
             map.from == Encoding::Gb2312 ? "the file is GBK" : "the output is GBK";
-        std::snprintf(text, sizeof text, "%" PRIu64 " character%s outside GB2312%s: %s", outside,
-                      outside == 1 ? "" : "s", kept, verdict);
+        std::snprintf(text, sizeof text, "%" PRIu64 " character%s outside GB2312%s: %s",
+                      outside, outside == 1 ? "" : "s", kept, verdict);
         parts += (parts.empty() ? "" : "; ") + std::string(text);
     }
     if (!parts.empty())
@@ -144,8 +146,8 @@ void AddTotals(Totals &totals, const CharStream &stream)
     totals.bytes += stream.bytes;
     totals.chars += stream.chars;
     totals.squares += stream.count[Index(FindingKind::Square)];
-    totals.notChars +=
-        stream.count[Index(FindingKind::NotChar)] + stream.count[Index(FindingKind::FourByte)];
+    totals.notChars += stream.count[Index(FindingKind::NotChar)] +
+                       stream.count[Index(FindingKind::FourByte)];
 }
 
 void PrintTotals(const Totals &totals, const CodeMap &map)
@@ -156,12 +158,13 @@ void PrintTotals(const Totals &totals, const CodeMap &map)
         std::fprintf(stderr, "%s: copied, nothing converted\n", kProgram);
     else
         std::fprintf(stderr,
-                     "%s: converted %" PRIu64 "; no counterpart, written as the square: %" PRIu64
-                     "\n",
+                     "%s: converted %" PRIu64
+                     "; no counterpart, written as the square: %" PRIu64 "\n",
                      kProgram, totals.chars - totals.squares, totals.squares);
     if (totals.notChars > 0)
-        std::fprintf(stderr, "%s: not %s, copied unchanged: %" PRIu64 " byte sequence%s\n", kProgram,
-                     ReadAs(map), totals.notChars, totals.notChars == 1 ? "" : "s");
+        std::fprintf(
+            stderr, "%s: not %s, copied unchanged: %" PRIu64 " byte sequence%s\n",
+            kProgram, ReadAs(map), totals.notChars, totals.notChars == 1 ? "" : "s");
 }
 
 }  // namespace dravon::conv

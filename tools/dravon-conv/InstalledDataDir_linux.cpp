@@ -25,7 +25,9 @@ std::string InstalledDataDir()
     const std::string dir = CommandDir();
     if (dir.empty())
         return DRAVON_INSTALL_DATA_DIR;
-    return (std::filesystem::path(dir) / DRAVON_BIN_TO_DATA_DIR).lexically_normal().string();
+    return (std::filesystem::path(dir) / DRAVON_BIN_TO_DATA_DIR)
+        .lexically_normal()
+        .string();
 }
 
 }  // namespace dravon::conv

@@ -61,7 +61,8 @@ bool Consistent(const Options &options, std::string &message)
                                                  : "no output encoding given (-t TO)";
         return false;
     }
-    if (options.byChar && (options.from == Encoding::Gbk || options.to == Encoding::Gbk)) {
+    if (options.byChar &&
+        (options.from == Encoding::Gbk || options.to == Encoding::Gbk)) {
         message = "--by-char converts gb2312 and big5 only";
         return false;
     }
@@ -127,9 +128,11 @@ Action ParseOptions(int argc, char **argv, Options &options, std::string &messag
             // (unknown, ambiguous or given a value it takes none of) only
             // in the argument just read.
             if (optopt != 0 && optopt < kTables)
-                message = std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+                message =
+                    std::string("unknown option '-") + static_cast<char>(optopt) + "'";
             else
-                message = std::string("unknown or ambiguous option '") + argv[optind - 1] + "'";
+                message =
+                    std::string("unknown or ambiguous option '") + argv[optind - 1] + "'";
             return Action::UsageError;
         }
     }
@@ -153,7 +156,8 @@ void PrintHelp()
         "      --tables=DIR      read the code tables from DIR\n"
         "      --report          print counts to standard error and, by line and\n"
         "                        column, each character written as the white square\n"
-        "                        and each byte sequence copied for not being a character\n"
+        "                        and each byte sequence copied for not being a "
+        "character\n"
         "      --strict          fail (exit status 1, -o FILE untouched) at the first\n"
         "                        such character or sequence\n"
         "      --by-char         the library's own scan and tables, byte for byte what\n"

@@ -39,7 +39,8 @@ std::string Utf8Of(Encoding encoding, unsigned lead, unsigned trail)
     size_t inLeft = sizeof in;
     size_t outLeft = sizeof out;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+    if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1) ||
+        inLeft != 0)
         return {};
     return std::string(out, static_cast<size_t>(outp - out));
 }
