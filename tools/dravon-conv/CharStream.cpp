@@ -28,14 +28,6 @@ void Note(CharStream &stream, FindingKind kind, const unsigned char *bytes, unsi
         stream.sink(stream.sinkContext, finding);
 }
 
-// The characters of a run the stream tells of, by offset; a run with more
-// is walked from the last one kept.
-constexpr size_t kMaxNoted = 32;
-struct Noted {
-    size_t count;
-    size_t at[kMaxNoted];
-};
-
 void NoteChar(CharStream &stream, const unsigned char *c, Position at)
 {
     const uint8_t kind = stream.map->kind[SlotOf(c)];
@@ -48,19 +40,12 @@ void NoteChar(CharStream &stream, const unsigned char *c, Position at)
         Note(stream, FindingKind::OutsideGb2312, c, 2, at);
 }
 
-// Counts the n bytes of a run that were converted, and tells of the
-// noted characters among them.
-void CountRun(CharStream &stream, const unsigned char *in, size_t n, const Noted &noted)
+// Tells of the noted characters among the n bytes of a run that starts
+// at the stream's position.
+void NoteRun(CharStream &stream, const unsigned char *in, size_t n)
 {
-    stream.chars += n / 2;
     const Position start = stream.at;
-    stream.at.column += n / 2;
-    const size_t kept = noted.count < kMaxNoted ? noted.count : kMaxNoted;
-    for (size_t k = 0; k < kept && noted.at[k] < n; ++k)
-        NoteChar(stream, in + noted.at[k], {start.line, start.column + noted.at[k] / 2});
-    if (noted.count <= kMaxNoted)
-        return;
-    for (size_t i = noted.at[kMaxNoted - 1] + 2; i < n; i += 2)
+    for (size_t i = 0; i < n; i += 2)
         if (stream.map->kind[SlotOf(in + i)] & kNoted)
             NoteChar(stream, in + i, {start.line, start.column + i / 2});
 }
@@ -92,32 +77,43 @@ void TellDoubt(void *context, size_t offset)
 // Converts [p, end) into out; at the end of the input (final) everything,
 // else all but what needs more bytes, which becomes the carry.  Returns
 // the end of the output.
+//
+// Most of the text is runs of single bytes and runs of characters that
+// need nothing but the table, so those two loops keep everything in
+// locals: a store through out may alias the stream, and the compiler
+// would otherwise reload it at every byte.  The stream's position and
+// counts are brought up to date before anything that reads them.
 unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned char *end,
                     unsigned char *out, bool final)
 {
     const CodeMap &map = *stream.map;
+    const uint8_t *const kindOf = map.kind;
+    const uint16_t *const counterpart = map.out;
     const bool gbInput = IsGbSide(map.from);
+    const Phrases *const phrases = stream.phrases != nullptr && !stream.phrases->Empty()
+                                       ? stream.phrases
+                                       : nullptr;
+    const Phrases::Alone alone = stream.doubtSink != nullptr ? TellDoubt : nullptr;
+    const size_t holdBack = stream.holdBack;
+    Position at = stream.at;
+    uint64_t chars = 0;
     while (p < end) {
-        const unsigned b = *p;
+        unsigned b = *p;
         if (b < 0x80) {
-            const unsigned char *q = p;
-            while (q < end && *q < 0x80) {
-                if (*q == '\n') {
-                    ++stream.at.line;
-                    stream.at.column = 1;
-                } else {
-                    ++stream.at.column;
-                }
-                ++q;
-            }
-            std::memcpy(out, p, static_cast<size_t>(q - p));
-            out += q - p;
-            p = q;
+            do {
+                *out++ = static_cast<unsigned char>(b);
+                ++p;
+                const bool lf = b == '\n';
+                at.line += lf;
+                at.column = lf ? 1 : at.column + 1;
+            } while (p < end && (b = *p) < 0x80);
             continue;
         }
+        stream.at = at;
         if (!IsLead(b)) {
             out = CopyNotChar(stream, FindingKind::NotChar, p, 1, out);
             ++p;
+            at = stream.at;
             continue;
         }
         if (p + 1 == end) {
@@ -125,36 +121,42 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
                 break;
             out = CopyNotChar(stream, FindingKind::NotChar, p, 1, out);
             ++p;
+            at = stream.at;
             continue;
         }
-        const uint8_t kind = map.kind[SlotOf(p)];
+        uint8_t kind = kindOf[SlotOf(p)];
         if (kind & kChar) {
-            Noted noted;
-            noted.count = 0;
-            const unsigned char *q = p;
+            // The table's counterparts go out as the run is found; the
+            // phrases then change what they decide.
+            const unsigned char *const run = p;
+            unsigned char *const runOut = out;
             uint8_t kinds = 0;
-            for (uint8_t next = kind; next & kChar;) {
-                kinds |= next;
-                if (next & kNoted) {
-                    if (noted.count < kMaxNoted)
-                        noted.at[noted.count] = static_cast<size_t>(q - p);
-                    ++noted.count;
-                }
-                q += 2;
-                if (q + 1 >= end)
-                    break;
-                next = map.kind[SlotOf(q)];
+            do {
+                kinds |= kind;
+                const uint16_t pair = counterpart[SlotOf(p)];
+                std::memcpy(out, &pair, sizeof pair);
+                p += 2;
+                out += 2;
+            } while (p + 1 < end && ((kind = kindOf[SlotOf(p)]) & kChar) != 0);
+            const size_t n = static_cast<size_t>(p - run);
+            const bool open = !final && (p == end || (p + 1 == end && IsLead(*p)));
+            size_t done = n;
+            if (phrases != nullptr && ((kinds & kDoubtful) != 0 || open)) {
+                RunAt context{&stream, run};
+                done = phrases->Convert(run, n, runOut, open, alone, &context);
+            } else if (open) {
+                // One character decides alone, so any step would do;
+                // holding back what the stream allows keeps the carrying
+                // of a tail in use on every read.
+                done -= holdBack < n ? holdBack & ~size_t{1} : n;
             }
-            const bool open = !final && (q == end || (q + 1 == end && IsLead(*q)));
-            const Run run{p, static_cast<size_t>(q - p), open, stream.at, kinds};
-            RunAt at{&stream, p};
-            const size_t done =
-                ConvertRun(map, run, stream.holdBack, out, stream.phrases,
-                           stream.doubtSink != nullptr ? TellDoubt : nullptr, &at);
-            CountRun(stream, p, done, noted);
-            out += done;
-            p += done;
-            if (done < run.n)
+            if (kinds & kNoted)
+                NoteRun(stream, run, done);
+            chars += done / 2;
+            at.column += done / 2;
+            out = runOut + done;
+            p = run + done;
+            if (done < n)
                 break;
             continue;
         }
@@ -164,6 +166,7 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
             // byte start a character and shift what follows.
             out = CopyNotChar(stream, FindingKind::NotChar, p, 2, out);
             p += 2;
+            at = stream.at;
             continue;
         }
         if (gbInput && IsDigit(p[1])) {
@@ -172,6 +175,7 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
             if (end - p >= 4 && IsLead(p[2]) && IsDigit(p[3])) {
                 out = CopyNotChar(stream, FindingKind::FourByte, p, 4, out);
                 p += 4;
+                at = stream.at;
                 continue;
             }
         }
@@ -179,7 +183,10 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
         // next character: reading goes on right after the lead byte.
         out = CopyNotChar(stream, FindingKind::NotChar, p, 1, out);
         ++p;
+        at = stream.at;
     }
+    stream.at = at;
+    stream.chars += chars;
     stream.carried = static_cast<size_t>(end - p);
     std::memcpy(stream.carry, p, stream.carried);
     return out;

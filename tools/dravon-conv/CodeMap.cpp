@@ -89,7 +89,7 @@ void BuildCodeMap(CodeMap &map, Encoding from, Encoding to, const CharTbl &table
             const unsigned char pair[2] = {static_cast<unsigned char>(lead),
                                            static_cast<unsigned char>(trail)};
             const unsigned slot = SlotOf(pair);
-            map.out[slot] = static_cast<uint16_t>(slot);
+            map.out[slot] = PairAt(pair);
             map.kind[slot] = 0;
             if (!IsLead(lead))
                 continue;
@@ -112,7 +112,7 @@ void BuildCodeMap(CodeMap &map, Encoding from, Encoding to, const CharTbl &table
                 const unsigned counterpart = entry[0] << 8 | entry[1];
                 if (counterpart == outSquare && (lead << 8 | trail) != inSquare)
                     kind |= kSquare | kNoted;
-                map.out[slot] = static_cast<uint16_t>(SlotOf(entry));
+                map.out[slot] = PairAt(entry);
             }
             map.kind[slot] = kind;
         }

@@ -53,17 +53,24 @@ struct TablePlan {
 };
 TablePlan PlanFor(Encoding from, Encoding to);
 
-// The slot of the pair at p: its two bytes read as one uint16_t in the
-// machine's byte order, so that finding it is one load.
+// The slot of the pair at p: lead byte first, so that the characters of
+// a row, which text uses together, share cache lines.
 inline unsigned SlotOf(const unsigned char *p)
 {
-    uint16_t slot;
-    std::memcpy(&slot, p, sizeof slot);
-    return slot;
+    return static_cast<unsigned>(p[0] << 8 | p[1]);
 }
 
-// Indexed by SlotOf the input pair; out holds the output pair's two bytes
-// in the same order, ready to store.
+// The pair at p as one uint16_t in the machine's byte order, ready to
+// store with one write.
+inline uint16_t PairAt(const unsigned char *p)
+{
+    uint16_t pair;
+    std::memcpy(&pair, p, sizeof pair);
+    return pair;
+}
+
+// Indexed by SlotOf the input pair; out holds the output pair as PairAt
+// reads it.
 struct CodeMap {
     Encoding from;
     Encoding to;
