@@ -8,6 +8,17 @@ namespace dravon::conv {
 
 namespace {
 
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+// The top bit of each byte of word that is a line feed, exactly (no carry
+// from one byte to the next).
+uint64_t LineFeeds(uint64_t word)
+{
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    const uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Au;  // a line feed is now 0
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
 bool IsDigit(unsigned byte)
 {
     return byte >= 0x30 && byte <= 0x39;
@@ -60,6 +71,8 @@ unsigned char *CopyNotChar(CharStream &stream, FindingKind kind, const unsigned 
     return out + n;
 }
 
+constexpr size_t kMaxDoubtful = 64;
+
 struct RunAt {
     CharStream *stream;
     const unsigned char *in;
@@ -100,13 +113,34 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
     while (p < end) {
         unsigned b = *p;
         if (b < 0x80) {
-            do {
+            // Eight bytes at a time while they are single bytes; the
+            // bytes stored past the run's end are written over by what
+            // follows, as out keeps pace with p.
+            while (end - p >= 8) {
+                uint64_t word;
+                std::memcpy(&word, p, sizeof word);
+                std::memcpy(out, &word, sizeof word);
+                const uint64_t high = word & kHighBits;
+                const size_t n = high == 0 ? 8 : static_cast<size_t>(__builtin_ctzll(high)) / 8;
+                const uint64_t feeds = LineFeeds(word) & (n == 8 ? ~uint64_t{0} : (uint64_t{1} << 8 * n) - 1);
+                if (feeds == 0) {
+                    at.column += n;
+                } else {
+                    at.line += ((feeds >> 7) * 0x0101010101010101u) >> 56;
+                    at.column = n - (63 - static_cast<size_t>(__builtin_clzll(feeds))) / 8;
+                }
+                p += n;
+                out += n;
+                if (n < 8)
+                    break;
+            }
+            while (p < end && (b = *p) < 0x80) {
                 *out++ = static_cast<unsigned char>(b);
                 ++p;
                 const bool lf = b == '\n';
                 at.line += lf;
                 at.column = lf ? 1 : at.column + 1;
-            } while (p < end && (b = *p) < 0x80);
+            }
             continue;
         }
         stream.at = at;
@@ -130,20 +164,44 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
             // phrases then change what they decide.
             const unsigned char *const run = p;
             unsigned char *const runOut = out;
+            const uint16_t *const plain = map.plain;
             uint8_t kinds = 0;
+            // The doubtful characters as the run passes them, so that the
+            // phrases need not look for them again; a run with more looks
+            // for itself.
+            uint32_t doubtful[kMaxDoubtful];
+            size_t doubts = 0;
             do {
+                uint16_t pair = plain[SlotOf(p)];
+                while (pair != 0) {
+                    std::memcpy(out, &pair, sizeof pair);
+                    p += 2;
+                    out += 2;
+                    if (p + 1 >= end)
+                        break;
+                    pair = plain[SlotOf(p)];
+                }
+                if (p + 1 >= end || ((kind = kindOf[SlotOf(p)]) & kChar) == 0)
+                    break;
                 kinds |= kind;
-                const uint16_t pair = counterpart[SlotOf(p)];
+                if ((kind & kDoubtful) != 0 && doubts <= kMaxDoubtful) {
+                    if (doubts < kMaxDoubtful)
+                        doubtful[doubts] = static_cast<uint32_t>((p - run) / 2);
+                    ++doubts;
+                }
+                pair = counterpart[SlotOf(p)];
                 std::memcpy(out, &pair, sizeof pair);
                 p += 2;
                 out += 2;
-            } while (p + 1 < end && ((kind = kindOf[SlotOf(p)]) & kChar) != 0);
+            } while (p + 1 < end);
             const size_t n = static_cast<size_t>(p - run);
             const bool open = !final && (p == end || (p + 1 == end && IsLead(*p)));
             size_t done = n;
             if (phrases != nullptr && ((kinds & kDoubtful) != 0 || open)) {
                 RunAt context{&stream, run};
-                done = phrases->Convert(run, n, runOut, open, alone, &context);
+                done = doubts <= kMaxDoubtful
+                           ? phrases->Convert(run, n, runOut, open, doubtful, doubts, alone, &context)
+                           : phrases->Convert(run, n, runOut, open, alone, &context);
             } else if (open) {
                 // One character decides alone, so any step would do;
                 // holding back what the stream allows keeps the carrying

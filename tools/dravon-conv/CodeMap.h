@@ -70,13 +70,17 @@ inline uint16_t PairAt(const unsigned char *p)
 }
 
 // Indexed by SlotOf the input pair; out holds the output pair as PairAt
-// reads it.
+// reads it.  plain is out for a character that the table alone decides
+// and nothing is told of (neither kNoted nor kDoubtful), 0 for any other
+// code: most text is such characters, and one load tells and converts
+// them.
 struct CodeMap {
     Encoding from;
     Encoding to;
     bool copy;
     uint8_t kind[0x10000];
     uint16_t out[0x10000];
+    uint16_t plain[0x10000];
 };
 
 // Fills map for a conversion from FROM to TO with the table PlanFor names.
@@ -85,6 +89,11 @@ struct CodeMap {
 // output side, for any code but the input side's own square, is a
 // character the output side lacks.
 void BuildCodeMap(CodeMap &map, Encoding from, Encoding to, const CharTbl &table);
+
+// Adds the bits to the kind of the characters for which pick is true, and
+// takes them out of plain.
+void MarkCodes(CodeMap &map, uint8_t bits, bool (*pick)(const unsigned char *pair, const void *context),
+               const void *context);
 
 }  // namespace dravon::conv
 

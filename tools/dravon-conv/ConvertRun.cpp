@@ -6,13 +6,12 @@ namespace dravon::conv {
 
 void MarkDoubtful(CodeMap &map, const Phrases &phrases)
 {
-    for (unsigned code = 0; code < 0x10000; ++code) {
-        const unsigned char pair[2] = {static_cast<unsigned char>(code >> 8),
-                                       static_cast<unsigned char>(code)};
-        uint8_t &kind = map.kind[SlotOf(pair)];
-        if ((kind & kChar) != 0 && phrases.Doubtful(pair))
-            kind |= kDoubtful;
-    }
+    MarkCodes(
+        map, kDoubtful,
+        [](const unsigned char *pair, const void *context) {
+            return static_cast<const Phrases *>(context)->Doubtful(pair);
+        },
+        &phrases);
 }
 
 size_t HoldBackFor(const Phrases *phrases)

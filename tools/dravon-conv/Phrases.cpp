@@ -92,7 +92,7 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
     entries_.clear();
     slots_.assign(16, Slot{0, 0, 0});
     filter_.assign(kFilterBits / 64, 0);
-    info_.assign(0x10000, 0);
+    doubtful_.assign(0x10000 / 64, 0);
     single_.assign(0x10000, 0);
     offsets_.assign(0x10000, 0);
     longest_ = 0;
@@ -102,7 +102,7 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
         entries_.clear();
         slots_.assign(16, Slot{0, 0, 0});
         std::fill(filter_.begin(), filter_.end(), 0);
-        std::fill(info_.begin(), info_.end(), 0);
+        std::fill(doubtful_.begin(), doubtful_.end(), 0);
         std::fill(single_.begin(), single_.end(), 0);
         std::fill(offsets_.begin(), offsets_.end(), 0);
         longest_ = 0;
@@ -162,24 +162,23 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
             if (!IsPair(start) || !IsPair(target))
                 return fail(line, "not whole two-byte characters");
             single_[Key(start)] = Key(target);
-            info_[Key(start)] |= kDoubtful;
+            doubtful_[Key(start) / 64] |= uint64_t{1} << (Key(start) % 64);
             continue;
         }
         bool covers = false;
         for (size_t i = 0; i < bytes; i += 2) {
             if (!IsPair(start + i) || !IsPair(target + i))
                 return fail(line, "not whole two-byte characters");
-            const uint16_t key = Key(start + i);
-            if ((info_[key] & kDoubtful) != 0) {
+            if (Doubtful(start + i)) {
                 covers = true;
+                const uint16_t key = Key(start + i);
                 offsets_[key] |= uint32_t{1} << (i / 2);
+                const uint32_t bit = FilterBit(Key4(start), key, i / 2);
+                filter_[bit / 64] |= uint64_t{1} << (bit % 64);
             }
         }
         if (!covers)
             return fail(line, "a phrase covers no character with several counterparts");
-        uint8_t &info = info_[Key(start)];
-        info = static_cast<uint8_t>((info & kDoubtful) |
-                                    std::max<size_t>(info & ~kDoubtful, bytes / 2));
         if (entries_.empty() || Key4(start) != Key4(base + entries_.back().source))
             ++groups;
         entries_.push_back({static_cast<uint32_t>(start - base),
@@ -203,8 +202,6 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
         while (slots_[h].key != 0)
             h = (h + 1) & (size2 - 1);
         slots_[h] = Slot{key, static_cast<uint32_t>(k), static_cast<uint32_t>(next)};
-        const uint32_t bit = FilterBit(key);
-        filter_[bit / 64] |= uint64_t{1} << (bit % 64);
         k = next;
     }
     return true;
@@ -252,8 +249,15 @@ size_t Phrases::LongestAt(const unsigned char *in, size_t i, size_t n, const Ent
 size_t Phrases::Convert(const unsigned char *in, size_t n, unsigned char *out, bool more,
                         Alone alone, void *context) const
 {
-    const uint8_t *info = info_.data();
+    return Convert(in, n, out, more, nullptr, 0, alone, context);
+}
+
+size_t Phrases::Convert(const unsigned char *in, size_t n, unsigned char *out, bool more,
+                        const uint32_t *doubtful, size_t count, Alone alone,
+                        void *context) const
+{
     const size_t chars = n / 2;
+    size_t next = 0;  // in doubtful
     // Decisions at positions below limit see all the text they need.
     size_t limit = chars;
     if (more && longest_ > 1)
@@ -261,8 +265,14 @@ size_t Phrases::Convert(const unsigned char *in, size_t n, unsigned char *out, b
     size_t free = 0;  // no match covers it, and none before it reaches past it
     for (;;) {
         size_t p = free;
-        while (p < chars && (info[Key(in + 2 * p)] & kDoubtful) == 0)
-            ++p;
+        if (doubtful == nullptr) {
+            while (p < chars && !Doubtful(in + 2 * p))
+                ++p;
+        } else {
+            while (next < count && doubtful[next] < free)
+                ++next;
+            p = next < count ? doubtful[next] : chars;
+        }
         if (p == chars)
             return more ? 2 * std::max(free, limit) : n;
         // Every phrase covers a doubtful character, and none lies between
@@ -283,8 +293,9 @@ size_t Phrases::Convert(const unsigned char *in, size_t n, unsigned char *out, b
             const size_t i = p - distance;
             if (i >= limit)
                 return 2 * std::max(free, limit);
-            if (static_cast<size_t>(info[Key(in + 2 * i)] & ~kDoubtful) <= distance ||
-                !MayStart(in + 2 * i))
+            // A phrase that matches at i reaches p: it covers a doubtful
+            // character, and there is none before p.
+            if (!MayStart(in + 2 * i, key, distance))
                 continue;
             const Entry *hit = nullptr;
             const size_t bytes = LongestAt(in, i, chars, hit);
@@ -301,7 +312,8 @@ size_t Phrases::Convert(const unsigned char *in, size_t n, unsigned char *out, b
             return 2 * std::max(free, limit);
         const Entry *hit = nullptr;
         const size_t bytes =
-            (offsets_[key] & 1) != 0 && p + 1 < chars && MayStart(in + 2 * p) ? LongestAt(in, p, chars, hit) : 0;
+            (offsets_[key] & 1) != 0 && p + 1 < chars && MayStart(in + 2 * p, key, 0)
+                ? LongestAt(in, p, chars, hit) : 0;
         if (bytes != 0) {
             std::memcpy(out + 2 * p, data_.data() + hit->target, bytes);
             free = p + bytes / 2;

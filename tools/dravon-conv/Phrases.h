@@ -37,7 +37,11 @@ public:
     size_t LongestChars() const { return longest_; }
 
     // Whether the pair starting at p names a doubtful character.
-    bool Doubtful(const unsigned char *p) const { return (info_[Key(p)] & kDoubtful) != 0; }
+    bool Doubtful(const unsigned char *p) const
+    {
+        const uint16_t key = Key(p);
+        return (doubtful_[key / 64] >> (key % 64) & 1) != 0;
+    }
 
     // Called for a doubtful character that no phrase covered, with its
     // offset in bytes from the start of the run.
@@ -55,6 +59,12 @@ public:
     // character that is decided by the character alone, in order.
     size_t Convert(const unsigned char *in, size_t n, unsigned char *out, bool more,
                    Alone alone = nullptr, void *context = nullptr) const;
+
+    // The same where the caller has found the doubtful characters: their
+    // offsets in characters, all of them, in order.
+    size_t Convert(const unsigned char *in, size_t n, unsigned char *out, bool more,
+                   const uint32_t *doubtful, size_t count, Alone alone = nullptr,
+                   void *context = nullptr) const;
 
 private:
     struct Entry {
@@ -84,31 +94,35 @@ private:
     }
     const Slot *Find(uint32_t key) const;
 
-    // Whether some phrase may start with the two characters at p, by the
-    // filter: false for most places, without a look at slots_.
-    bool MayStart(const unsigned char *p) const
+    // Whether some phrase may start with the two characters at p and hold
+    // the doubtful character doubt at distance characters from its start,
+    // by the filter: false for most places, without a look at slots_.
+    bool MayStart(const unsigned char *p, uint16_t doubt, size_t distance) const
     {
-        const uint32_t bit = FilterBit(Key4(p));
+        const uint32_t bit = FilterBit(Key4(p), doubt, distance);
         return (filter_[bit / 64] >> (bit % 64) & 1) != 0;
     }
     static constexpr size_t kFilterBits = size_t{1} << 20;
-    static uint32_t FilterBit(uint32_t key)
+    static uint32_t FilterBit(uint32_t key, uint16_t doubt, size_t distance)
     {
-        // A multiplicative hash's high bits mix every bit of the key.
-        return (key * 0x9E3779B1u) >> 12;
+        // Multiplicative hashes, whose high bits mix every bit of the
+        // keys.
+        uint32_t h = key * 0x9E3779B1u + (uint32_t{doubt} << 5 | static_cast<uint32_t>(distance)) * 0x85EBCA77u;
+        h ^= h >> 15;
+        return (h * 0x2C1B3C6Du) >> 12;
     }
 
     std::vector<unsigned char> data_;
     std::vector<Entry> entries_;  // phrases only, sorted by source
     std::vector<Slot> slots_;     // a power of two, at most half full
-    // One bit per hash of the keys of slots_, small enough to stay in
-    // cache: most places where a phrase might start hold none, and this
-    // says so without a miss on slots_.
+    // One bit per hash of each phrase's first two characters with each
+    // of its doubtful characters and that one's distance from the start,
+    // small enough to stay in cache: most places where a phrase might
+    // start hold none, and this says so without a miss on slots_.
     std::vector<uint64_t> filter_;
-    // Per pair: kDoubtful, and the length in characters of the longest
-    // phrase starting with it (0 for none).
-    static constexpr uint8_t kDoubtful = 0x80;
-    std::vector<uint8_t> info_;
+    // One bit per pair: a doubtful character, in a few cache lines, as
+    // every character of a run is looked up.
+    std::vector<uint64_t> doubtful_;
     std::vector<uint16_t> single_;     // the doubtful character's counterpart
     // Per doubtful pair: bit k is set when some phrase holds it k
     // characters after its start.
