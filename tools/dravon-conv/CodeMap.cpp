@@ -91,6 +91,7 @@ void BuildCodeMap(CodeMap &map, Encoding from, Encoding to, const CharTbl &table
             const unsigned slot = SlotOf(pair);
             map.out[slot] = PairAt(pair);
             map.kind[slot] = 0;
+            map.plain[slot] = 0;
             if (!IsLead(lead))
                 continue;
             const bool inRange = gbInput ? GbkTrail(trail) : Cp950Trail(trail);
@@ -115,22 +116,8 @@ void BuildCodeMap(CodeMap &map, Encoding from, Encoding to, const CharTbl &table
                 map.out[slot] = PairAt(entry);
             }
             map.kind[slot] = kind;
-        }
-    }
-    for (unsigned slot = 0; slot < 0x10000; ++slot)
-        map.plain[slot] = (map.kind[slot] & (kChar | kNoted)) == kChar ? map.out[slot] : 0;
-}
-
-void MarkCodes(CodeMap &map, uint8_t bits, bool (*pick)(const unsigned char *pair, const void *context),
-               const void *context)
-{
-    for (unsigned code = 0; code < 0x10000; ++code) {
-        const unsigned char pair[2] = {static_cast<unsigned char>(code >> 8),
-                                       static_cast<unsigned char>(code)};
-        const unsigned slot = SlotOf(pair);
-        if ((map.kind[slot] & kChar) != 0 && pick(pair, context)) {
-            map.kind[slot] |= bits;
-            map.plain[slot] = 0;
+            if ((kind & kNoted) == 0)
+                map.plain[slot] = map.out[slot];
         }
     }
 }

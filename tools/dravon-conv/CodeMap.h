@@ -90,11 +90,6 @@ struct CodeMap {
 // character the output side lacks.
 void BuildCodeMap(CodeMap &map, Encoding from, Encoding to, const CharTbl &table);
 
-// Adds the bits to the kind of the characters for which pick is true, and
-// takes them out of plain.
-void MarkCodes(CodeMap &map, uint8_t bits, bool (*pick)(const unsigned char *pair, const void *context),
-               const void *context);
-
 }  // namespace dravon::conv
 
 #endif

@@ -6,12 +6,16 @@ namespace dravon::conv {
 
 void MarkDoubtful(CodeMap &map, const Phrases &phrases)
 {
-    MarkCodes(
-        map, kDoubtful,
-        [](const unsigned char *pair, const void *context) {
-            return static_cast<const Phrases *>(context)->Doubtful(pair);
-        },
-        &phrases);
+    // Lead bytes from 0x81: no code below is a character.
+    for (unsigned code = 0x8100; code < 0x10000; ++code) {
+        const unsigned char pair[2] = {static_cast<unsigned char>(code >> 8),
+                                       static_cast<unsigned char>(code)};
+        const unsigned slot = SlotOf(pair);
+        if ((map.kind[slot] & kChar) != 0 && phrases.Doubtful(pair)) {
+            map.kind[slot] |= kDoubtful;
+            map.plain[slot] = 0;
+        }
+    }
 }
 
 size_t HoldBackFor(const Phrases *phrases)
