@@ -89,7 +89,7 @@ bool Phrases::Load(const char *path, std::string &error)
 bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
 {
     data_ = std::move(data);
-    entries_.clear();
+    phrases_ = 0;
     slots_.assign(16, Slot{0, 0, 0});
     filter_.assign(kFilterBits / 64, 0);
     doubtful_.assign(0x10000 / 64, 0);
@@ -99,7 +99,7 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
 
     auto fail = [&](size_t line, const char *what) {
         error = "line " + std::to_string(line) + ": " + what;
-        entries_.clear();
+        phrases_ = 0;
         slots_.assign(16, Slot{0, 0, 0});
         std::fill(filter_.begin(), filter_.end(), 0);
         std::fill(doubtful_.begin(), doubtful_.end(), 0);
@@ -116,8 +116,7 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
     const unsigned char *lastSource = nullptr;
     size_t lastBytes = 0;
     size_t line = 0;
-    size_t groups = 0;
-    entries_.reserve(data_.size() / 12);
+    std::vector<Slot> groupList;
     // One pass, a pair at a time, so that loading stays small beside
     // converting even a short file: the doubtful characters come first,
     // then the phrases, each part in source order.
@@ -179,30 +178,22 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
         }
         if (!covers)
             return fail(line, "a phrase covers no character with several counterparts");
-        if (entries_.empty() || Key4(start) != Key4(base + entries_.back().source))
-            ++groups;
-        entries_.push_back({static_cast<uint32_t>(start - base),
-                            static_cast<uint32_t>(target - base),
-                            static_cast<uint32_t>(bytes)});
+        if (groupList.empty() || Key4(start) != groupList.back().key)
+            groupList.push_back(Slot{Key4(start), static_cast<uint32_t>(start - base), 0});
+        ++groupList.back().count;
+        ++phrases_;
         longest_ = std::max(longest_, bytes / 2);
     }
 
-    // Phrases sharing their first two characters are neighbours in source
-    // order.
     size_t size2 = 16;
-    while (size2 < 2 * groups)
+    while (size2 < 2 * groupList.size())
         size2 *= 2;
     slots_.assign(size2, Slot{0, 0, 0});
-    for (size_t k = 0; k < entries_.size();) {
-        const uint32_t key = Key4(base + entries_[k].source);
-        size_t next = k + 1;
-        while (next < entries_.size() && Key4(base + entries_[next].source) == key)
-            ++next;
-        size_t h = Hash(key) & (size2 - 1);
+    for (const Slot &group : groupList) {
+        size_t h = Hash(group.key) & (size2 - 1);
         while (slots_[h].key != 0)
             h = (h + 1) & (size2 - 1);
-        slots_[h] = Slot{key, static_cast<uint32_t>(k), static_cast<uint32_t>(next)};
-        k = next;
+        slots_[h] = group;
     }
     return true;
 }
@@ -218,7 +209,8 @@ const Phrases::Slot *Phrases::Find(uint32_t key) const
     }
 }
 
-size_t Phrases::LongestAt(const unsigned char *in, size_t i, size_t n, const Entry *&hit) const
+size_t Phrases::LongestAt(const unsigned char *in, size_t i, size_t n,
+                          const unsigned char *&target) const
 {
     const unsigned char *at = in + 2 * i;
     if (n - i < 2)
@@ -229,19 +221,21 @@ size_t Phrases::LongestAt(const unsigned char *in, size_t i, size_t n, const Ent
         return 0;
     const size_t room = 2 * (n - i);
     size_t best = 0;
-    for (uint32_t k = slot->begin; k < slot->end; ++k) {
-        const Entry &e = entries_[k];
-        if (e.bytes > room || e.bytes <= best)
-            continue;
-        // Phrases are short: a plain loop beats a call.
-        const unsigned char *s = data_.data() + e.source;
+    // Each line is SOURCE, a tab, TARGET of the same length and a line
+    // feed, SOURCE in whole pairs (Parse saw to it), and the group's lines
+    // all start with the four bytes at at.
+    const unsigned char *s = data_.data() + slot->begin;
+    for (uint32_t k = 0; k < slot->count; ++k) {
         size_t j = 4;
-        while (j < e.bytes && s[j] == at[j])
-            ++j;
-        if (j == e.bytes) {
-            best = e.bytes;
-            hit = &e;
+        while (s[j] != '\t' && j < room && s[j] == at[j] && s[j + 1] == at[j + 1])
+            j += 2;
+        if (s[j] == '\t' && j > best) {
+            best = j;
+            target = s + j + 1;
         }
+        while (s[j] != '\t')
+            j += 2;
+        s += 2 * j + 2;
     }
     return best;
 }
@@ -297,10 +291,10 @@ size_t Phrases::Convert(const unsigned char *in, size_t n, unsigned char *out, b
             // character, and there is none before p.
             if (!MayStart(in + 2 * i, key, distance))
                 continue;
-            const Entry *hit = nullptr;
-            const size_t bytes = LongestAt(in, i, chars, hit);
+            const unsigned char *target = nullptr;
+            const size_t bytes = LongestAt(in, i, chars, target);
             if (bytes != 0) {
-                std::memcpy(out + 2 * i, data_.data() + hit->target, bytes);
+                std::memcpy(out + 2 * i, target, bytes);
                 free = i + bytes / 2;
                 matched = true;
                 break;
@@ -310,12 +304,12 @@ size_t Phrases::Convert(const unsigned char *in, size_t n, unsigned char *out, b
             continue;
         if (p >= limit)
             return 2 * std::max(free, limit);
-        const Entry *hit = nullptr;
+        const unsigned char *target = nullptr;
         const size_t bytes =
             (offsets_[key] & 1) != 0 && p + 1 < chars && MayStart(in + 2 * p, key, 0)
-                ? LongestAt(in, p, chars, hit) : 0;
+                ? LongestAt(in, p, chars, target) : 0;
         if (bytes != 0) {
-            std::memcpy(out + 2 * p, data_.data() + hit->target, bytes);
+            std::memcpy(out + 2 * p, target, bytes);
             free = p + bytes / 2;
             continue;
         }

@@ -31,7 +31,7 @@ public:
     // The same from bytes in memory (the file's content).
     bool Parse(std::vector<unsigned char> data, std::string &error);
 
-    bool Empty() const { return entries_.empty(); }
+    bool Empty() const { return phrases_ == 0; }
 
     // The longest phrase, in characters (0 when there is none).
     size_t LongestChars() const { return longest_; }
@@ -67,25 +67,24 @@ public:
                    void *context = nullptr) const;
 
 private:
-    struct Entry {
-        uint32_t source;  // offset of the source bytes in data_
-        uint32_t target;
-        uint32_t bytes;   // length of each side
-    };
-
     static uint16_t Key(const unsigned char *p)
     {
         return static_cast<uint16_t>(p[0] << 8 | p[1]);
     }
 
     // The length in bytes of the longest phrase at in[i..n), 0 for none.
-    size_t LongestAt(const unsigned char *in, size_t i, size_t n, const Entry *&hit) const;
+    // target is then set to that phrase's target bytes.
+    size_t LongestAt(const unsigned char *in, size_t i, size_t n,
+                     const unsigned char *&target) const;
 
-    // The phrases that start with the same two characters, as a range of
-    // entries_, in an open-addressing hash table keyed by those four bytes.
+    // The phrases that start with the same two characters, neighbours in
+    // source order: where the first one's line starts in data_ and how many
+    // lines follow, in an open-addressing hash table keyed by those four
+    // bytes.  The lines are read in place, one region of memory per
+    // lookup, and loading builds no table of them.
     struct Slot {
         uint32_t key;  // 0: empty (no character has a zero byte)
-        uint32_t begin, end;
+        uint32_t begin, count;
     };
     static uint32_t Key4(const unsigned char *p)
     {
@@ -113,7 +112,7 @@ private:
     }
 
     std::vector<unsigned char> data_;
-    std::vector<Entry> entries_;  // phrases only, sorted by source
+    size_t phrases_ = 0;
     std::vector<Slot> slots_;     // a power of two, at most half full
     // One bit per hash of each phrase's first two characters with each
     // of its doubtful characters and that one's distance from the start,
