@@ -10,6 +10,7 @@ endif()
 
 set(differing)
 foreach(name IN ITEMS phrases-gb-big5.txt phrases-big5-gb.txt
+                     phrases-gb-big5.idx phrases-big5-gb.idx
                      doubtful-gb-big5.txt doubtful-big5-gb.txt)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E compare_files ${DATA}/${name} ${OUT}/${name}

@@ -158,5 +158,75 @@ TEST(Phrases, MalformedDataIsRejected)
     EXPECT_EQ(error, "No such file or directory");
 }
 
+
+// A phrase index's bytes: the header's fields, then body (doubtful
+// characters, filter, slots and lines as the fields say).
+std::vector<unsigned char> Index(const std::vector<uint32_t> &fields, const std::string &body)
+{
+    std::string bytes = "DRAVONPX";
+    for (uint32_t f : fields)
+        for (int b = 0; b < 4; ++b)
+            bytes += static_cast<char>(f >> 8 * b);
+    bytes += body;
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+std::string U32(uint32_t v)
+{
+    std::string out;
+    for (int b = 0; b < 4; ++b)
+        out += static_cast<char>(v >> 8 * b);
+    return out;
+}
+
+TEST(Phrases, MalformedIndexIsRejected)
+{
+    // version, longest, doubtful, slots, phrases, line bytes, filter bits' log2
+    const std::string slots16(8 * 16, '\0'), filter(1, '\0');
+    const std::string h = "\xA1\xB0\xA1\xB0" + U32(1);  // B0A1 written as itself
+    const struct {
+        const char *description;
+        std::vector<unsigned char> bytes;
+        const char *error;
+    } cases[] = {
+        {"too short", {'D', 'R', 'A'}, "not a phrase index"},
+        {"the text form", std::vector<unsigned char>(40, 'x'), "not a phrase index"},
+        {"another version", Index({2, 2, 0, 16, 0, 0, 3}, filter + slots16),
+         "a phrase index of another version"},
+        {"slots not a power of two", Index({1, 2, 0, 24, 0, 0, 3}, filter + std::string(8 * 24, '\0')),
+         "a phrase index with impossible counts"},
+        {"a phrase too long", Index({1, 33, 0, 16, 0, 0, 3}, filter + slots16),
+         "a phrase index with impossible counts"},
+        {"cut short", Index({1, 2, 0, 16, 0, 0, 3}, filter + slots16.substr(8)),
+         "a phrase index of the wrong size"},
+        {"a doubtful ASCII pair", Index({1, 2, 1, 16, 0, 0, 3}, "AAAA" + U32(1) + filter + slots16),
+         "a phrase index with a doubtful character that is none"},
+    };
+    for (const auto &c : cases) {
+        Phrases phrases;
+        std::string error;
+        EXPECT_FALSE(phrases.ParseIndex(c.bytes, error)) << c.description;
+        EXPECT_EQ(error, c.error) << c.description;
+        EXPECT_TRUE(phrases.Empty()) << c.description;
+    }
+    // Sizes that agree but a slot naming lines that are not there: the
+    // index loads, and the slot finds nothing rather than reading past
+    // the end.
+    std::string slots = slots16;
+    const std::string key = "\xB0\xA1\xB0\xA1";
+    const std::string bad = std::string(key.rbegin(), key.rend()) + U32(1000u << 8 | 5);
+    for (size_t h2 = 0; h2 < 16; ++h2)
+        slots.replace(8 * h2, 8, bad);  // wherever the hash puts it
+    Phrases phrases;
+    std::string error;
+    ASSERT_TRUE(phrases.ParseIndex(Index({1, 2, 1, 16, 1, 0, 3}, h + "\xFF" + slots), error)) << error;
+    const std::string in = Pairs("aa");
+    std::string out = in;
+    EXPECT_EQ(phrases.Convert(reinterpret_cast<const unsigned char *>(in.data()), in.size(),
+                              reinterpret_cast<unsigned char *>(&out[0]), false),
+              in.size());
+    EXPECT_EQ(out, in);
+}
+
 }  // namespace
 }  // namespace dravon::conv

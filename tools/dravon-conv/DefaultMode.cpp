@@ -3,8 +3,12 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "CharStream.h"
@@ -62,6 +66,30 @@ bool Exists(const std::string &path)
     return access(path.c_str(), F_OK) == 0;
 }
 
+// The phrase index mapped for the life of the process rather than read:
+// a run reads only the pages its text looks up, so that a small file
+// costs little more than without phrases.
+bool MapPhrases(const std::string &path, std::string &error)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        close(fd);
+        return gPhrases.UseIndex(nullptr, 0, error);
+    }
+    const size_t size = static_cast<size_t>(st.st_size);
+    void *bytes = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    // Where mapping fails, reading does the same.
+    if (bytes == MAP_FAILED)
+        return gPhrases.LoadIndex(path.c_str(), error);
+    return gPhrases.UseIndex(static_cast<const unsigned char *>(bytes), size, error);
+}
+
 // The phrase data of a conversion from one side to the other, and for
 // --report the list of characters with several counterparts, from the
 // directory the table came from: phrase data belongs to its table, and a
@@ -76,12 +104,12 @@ bool LoadPhrases(const Options &options, const char *tableFile)
         return false;
     const std::string dir = path.substr(0, path.find_last_of('/') + 1);
     const bool toBig5 = options.to == Encoding::Big5;
-    const std::string phraseFile = dir + (toBig5 ? "phrases-gb-big5.txt" : "phrases-big5-gb.txt");
+    const std::string phraseFile = dir + (toBig5 ? "phrases-gb-big5.idx" : "phrases-big5-gb.idx");
     const std::string doubtFile = dir + (toBig5 ? "doubtful-gb-big5.txt" : "doubtful-big5-gb.txt");
     if (!Exists(phraseFile))
         return true;
     std::string error;
-    if (!gPhrases.Load(phraseFile.c_str(), error)) {
+    if (!MapPhrases(phraseFile, error)) {
         Complain(phraseFile, error);
         return false;
     }

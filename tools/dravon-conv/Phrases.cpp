@@ -52,14 +52,15 @@ uint32_t Hash(uint32_t key)
 
 }  // namespace
 
-bool Phrases::Load(const char *path, std::string &error)
+namespace {
+
+// The whole file at path in data; false with error set otherwise.
+bool ReadFile(const char *path, std::vector<unsigned char> &data, std::string &error)
 {
-    std::vector<unsigned char> data;
+    data.clear();
     FILE *f = std::fopen(path, "rb");
     if (f == nullptr) {
-        const int openError = errno;
-        Parse({}, error);
-        error = std::strerror(openError);
+        error = std::strerror(errno);
         return false;
     }
     // Read in one go where the size is known, in pieces otherwise.
@@ -79,33 +80,65 @@ bool Phrases::Load(const char *path, std::string &error)
     const int readError = errno;
     std::fclose(f);
     if (failed) {
-        Parse({}, error);
         error = std::strerror(readError);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Phrases::Clear()
+{
+    data_.clear();
+    lines_ = nullptr;
+    linesEnd_ = nullptr;
+    phrases_ = 0;
+    slots_.assign(8 * 16, 0);
+    slotsAt_ = slots_.data();
+    slotMask_ = 15;
+    filter_.assign(1, 0);
+    filterAt_ = filter_.data();
+    filterShift_ = 29;
+    doubtful_.assign(0x10000 / 64, 0);
+    single_.assign(0x10000, 0);
+    offsets_.assign(0x10000, 0);
+    longest_ = 0;
+}
+
+bool Phrases::Load(const char *path, std::string &error)
+{
+    std::vector<unsigned char> data;
+    if (!ReadFile(path, data, error)) {
+        Clear();
         return false;
     }
     return Parse(std::move(data), error);
 }
 
+bool Phrases::LoadIndex(const char *path, std::string &error)
+{
+    std::vector<unsigned char> data;
+    if (!ReadFile(path, data, error)) {
+        Clear();
+        return false;
+    }
+    return ParseIndex(std::move(data), error);
+}
+
 bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
 {
+    Clear();
     data_ = std::move(data);
-    phrases_ = 0;
-    slots_.assign(16, Slot{0, 0, 0});
-    filter_.assign(kFilterBits / 64, 0);
-    doubtful_.assign(0x10000 / 64, 0);
-    single_.assign(0x10000, 0);
-    offsets_.assign(0x10000, 0);
-    longest_ = 0;
+    lines_ = data_.data();
+    linesEnd_ = lines_ + data_.size();
+    filter_.assign((size_t{1} << kFilterLog2) / 8, 0);
+    filterAt_ = filter_.data();
+    filterShift_ = 32 - kFilterLog2;
 
     auto fail = [&](size_t line, const char *what) {
         error = "line " + std::to_string(line) + ": " + what;
-        phrases_ = 0;
-        slots_.assign(16, Slot{0, 0, 0});
-        std::fill(filter_.begin(), filter_.end(), 0);
-        std::fill(doubtful_.begin(), doubtful_.end(), 0);
-        std::fill(single_.begin(), single_.end(), 0);
-        std::fill(offsets_.begin(), offsets_.end(), 0);
-        longest_ = 0;
+        Clear();
         return false;
     };
     if (data_.size() > UINT32_MAX)
@@ -172,8 +205,8 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
                 covers = true;
                 const uint16_t key = Key(start + i);
                 offsets_[key] |= uint32_t{1} << (i / 2);
-                const uint32_t bit = FilterBit(Key4(start), key, i / 2);
-                filter_[bit / 64] |= uint64_t{1} << (bit % 64);
+                const uint32_t bit = FilterHash(Key4(start), key, i / 2) >> filterShift_;
+                filter_[bit / 8] |= static_cast<unsigned char>(1u << (bit % 8));
             }
         }
         if (!covers)
@@ -188,25 +221,102 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
     size_t size2 = 16;
     while (size2 < 2 * groupList.size())
         size2 *= 2;
-    slots_.assign(size2, Slot{0, 0, 0});
+    std::vector<Slot> slots(size2, Slot{0, 0, 0});
     for (const Slot &group : groupList) {
         size_t h = Hash(group.key) & (size2 - 1);
-        while (slots_[h].key != 0)
+        while (slots[h].key != 0)
             h = (h + 1) & (size2 - 1);
-        slots_[h] = group;
+        slots[h] = group;
     }
+    slots_.resize(8 * size2);
+    for (size_t h = 0; h < size2; ++h) {
+        if (slots[h].count > 0xFF || slots[h].begin > 0xFFFFFF)
+            return fail(line, "too many phrases start with the same two characters");
+        const uint32_t words[2] = {slots[h].key, slots[h].begin << 8 | slots[h].count};
+        for (size_t w = 0; w < 2; ++w)
+            for (size_t b = 0; b < 4; ++b)
+                slots_[8 * h + 4 * w + b] = static_cast<unsigned char>(words[w] >> 8 * b);
+    }
+    slotsAt_ = slots_.data();
+    slotMask_ = size2 - 1;
     return true;
 }
 
-const Phrases::Slot *Phrases::Find(uint32_t key) const
+bool Phrases::ParseIndex(std::vector<unsigned char> data, std::string &error)
 {
-    const size_t mask = slots_.size() - 1;
-    for (size_t h = Hash(key) & mask;; h = (h + 1) & mask) {
-        if (slots_[h].key == key)
-            return &slots_[h];
-        if (slots_[h].key == 0)
-            return nullptr;
+    if (!UseIndex(data.data(), data.size(), error))
+        return false;
+    // The vector's buffer moves with it.
+    data_ = std::move(data);
+    return true;
+}
+
+bool Phrases::UseIndex(const unsigned char *bytes, size_t size, std::string &error)
+{
+    Clear();
+    auto fail = [&](const char *what) {
+        error = what;
+        Clear();
+        return false;
+    };
+    // "DRAVONPX", then version 1, the longest phrase in characters, the
+    // counts of doubtful characters, slots and phrases, the length of
+    // the lines and the filter's bits as a power of two; the doubtful
+    // characters (pair, counterpart, offsets), the filter, the slots and
+    // the lines.
+    constexpr size_t kHeader = 8 + 7 * 4;
+    if (size < kHeader || std::memcmp(bytes, "DRAVONPX", 8) != 0)
+        return fail("not a phrase index");
+    const unsigned char *p = bytes + 8;
+    if (U32At(p) != 1)
+        return fail("a phrase index of another version");
+    const uint32_t longest = U32At(p + 4), doubts = U32At(p + 8), slots = U32At(p + 12),
+                   phrases = U32At(p + 16), lineBytes = U32At(p + 20), filterLog2 = U32At(p + 24);
+    if (longest > kMaxPhraseChars || doubts > 0x10000 || slots < 16 || slots > (1u << 24) ||
+        (slots & (slots - 1)) != 0 || filterLog2 < 3 || filterLog2 > 24)
+        return fail("a phrase index with impossible counts");
+    const size_t filterBytes = (size_t{1} << filterLog2) / 8;
+    const size_t doubtAt = kHeader, filterAt = doubtAt + 8 * size_t{doubts},
+                 slotAt = filterAt + filterBytes, lineAt = slotAt + 8 * size_t{slots};
+    if (size != lineAt + lineBytes)
+        return fail("a phrase index of the wrong size");
+
+    const unsigned char *const base = bytes;
+    for (size_t k = 0; k < doubts; ++k) {
+        const unsigned char *d = base + doubtAt + 8 * k;
+        const unsigned char pair[2] = {d[1], d[0]};
+        const uint16_t key = static_cast<uint16_t>(d[0] | d[1] << 8);
+        doubtful_[key / 64] |= uint64_t{1} << (key % 64);
+        single_[key] = static_cast<uint16_t>(d[2] | d[3] << 8);
+        offsets_[key] = U32At(d + 4);
+        if (!IsPair(pair))
+            return fail("a phrase index with a doubtful character that is none");
     }
+    // Nothing else is checked here, so that loading stays one read:
+    // LongestAt keeps within the lines and Find within the slots, so a
+    // damaged index converts wrongly but never reads out of bounds.
+    lines_ = base + lineAt;
+    linesEnd_ = lines_ + lineBytes;
+    phrases_ = phrases;
+    slotsAt_ = base + slotAt;
+    slotMask_ = slots - 1;
+    filterAt_ = base + filterAt;
+    filterShift_ = 32 - filterLog2;
+    longest_ = longest;
+    return true;
+}
+
+bool Phrases::Find(uint32_t key, Slot &slot) const
+{
+    size_t h = Hash(key) & slotMask_;
+    for (size_t tries = 0; tries <= slotMask_; ++tries, h = (h + 1) & slotMask_) {
+        slot = SlotAt(h);
+        if (slot.key == key)
+            return true;
+        if (slot.key == 0)
+            return false;
+    }
+    return false;
 }
 
 size_t Phrases::LongestAt(const unsigned char *in, size_t i, size_t n,
@@ -216,25 +326,32 @@ size_t Phrases::LongestAt(const unsigned char *in, size_t i, size_t n,
     if (n - i < 2)
         return 0;
     const uint32_t key = Key4(at);
-    const Slot *slot = Find(key);
-    if (slot == nullptr)
+    Slot slot;
+    if (!Find(key, slot))
+        return 0;
+    const unsigned char *const linesEnd = linesEnd_;
+    if (slot.begin >= static_cast<size_t>(linesEnd - lines_))
         return 0;
     const size_t room = 2 * (n - i);
     size_t best = 0;
     // Each line is SOURCE, a tab, TARGET of the same length and a line
-    // feed, SOURCE in whole pairs (Parse saw to it), and the group's lines
-    // all start with the four bytes at at.
-    const unsigned char *s = data_.data() + slot->begin;
-    for (uint32_t k = 0; k < slot->count; ++k) {
+    // feed, SOURCE in whole pairs, and the group's lines all start with
+    // the four bytes at at: so Parse sees to it, and an index is only
+    // trusted to stay within its lines.
+    const unsigned char *s = lines_ + slot.begin;
+    for (uint32_t k = 0; k < slot.count; ++k) {
+        const size_t left = static_cast<size_t>(linesEnd - s);
         size_t j = 4;
-        while (s[j] != '\t' && j < room && s[j] == at[j] && s[j + 1] == at[j + 1])
+        while (j + 1 < left && s[j] != '\t' && j < room && s[j] == at[j] && s[j + 1] == at[j + 1])
             j += 2;
-        if (s[j] == '\t' && j > best) {
+        if (j < left && s[j] == '\t' && j > best && 2 * j + 1 <= left) {
             best = j;
             target = s + j + 1;
         }
-        while (s[j] != '\t')
+        while (j < left && s[j] != '\t')
             j += 2;
+        if (2 * j + 2 >= left)
+            break;
         s += 2 * j + 2;
     }
     return best;

@@ -31,6 +31,17 @@ public:
     // The same from bytes in memory (the file's content).
     bool Parse(std::vector<unsigned char> data, std::string &error);
 
+    // Reads a phrase index (phrases-*.idx, which genphrases.py writes
+    // from the same lines): the tables Parse would build, used as they
+    // are read, so that loading is one read and a check of the lines.
+    bool LoadIndex(const char *path, std::string &error);
+    bool ParseIndex(std::vector<unsigned char> data, std::string &error);
+
+    // The same from n bytes that stay where they are, unchanged, for as
+    // long as the set is used (a mapped file: only what a conversion
+    // looks at is ever read from it).
+    bool UseIndex(const unsigned char *bytes, size_t n, std::string &error);
+
     bool Empty() const { return phrases_ == 0; }
 
     // The longest phrase, in characters (0 when there is none).
@@ -84,41 +95,66 @@ private:
     // lookup, and loading builds no table of them.
     struct Slot {
         uint32_t key;  // 0: empty (no character has a zero byte)
-        uint32_t begin, count;
+        uint32_t begin, count;  // begin: from lines_
     };
     static uint32_t Key4(const unsigned char *p)
     {
         return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
                static_cast<uint32_t>(p[2]) << 8 | p[3];
     }
-    const Slot *Find(uint32_t key) const;
+    // Slots are stored as an index file holds them: two little-endian
+    // uint32_t each, the key and begin << 8 | count, in a power of two of
+    // them, at most half full.
+    static uint32_t U32At(const unsigned char *p)
+    {
+        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    }
+    Slot SlotAt(size_t h) const
+    {
+        const unsigned char *s = slotsAt_ + 8 * h;
+        const uint32_t where = U32At(s + 4);
+        return Slot{U32At(s), where >> 8, where & 0xFF};
+    }
+    bool Find(uint32_t key, Slot &slot) const;
 
     // Whether some phrase may start with the two characters at p and hold
     // the doubtful character doubt at distance characters from its start,
-    // by the filter: false for most places, without a look at slots_.
+    // by the filter: false for most places, without a look at the slots.
     bool MayStart(const unsigned char *p, uint16_t doubt, size_t distance) const
     {
-        const uint32_t bit = FilterBit(Key4(p), doubt, distance);
-        return (filter_[bit / 64] >> (bit % 64) & 1) != 0;
+        const uint32_t bit = FilterHash(Key4(p), doubt, distance) >> filterShift_;
+        return (filterAt_[bit / 8] >> (bit % 8) & 1) != 0;
     }
-    static constexpr size_t kFilterBits = size_t{1} << 20;
-    static uint32_t FilterBit(uint32_t key, uint16_t doubt, size_t distance)
+    static constexpr unsigned kFilterLog2 = 20;  // as Parse makes it
+    static uint32_t FilterHash(uint32_t key, uint16_t doubt, size_t distance)
     {
         // Multiplicative hashes, whose high bits mix every bit of the
-        // keys.
+        // keys: the filter takes as many of them as it has bits.
         uint32_t h = key * 0x9E3779B1u + (uint32_t{doubt} << 5 | static_cast<uint32_t>(distance)) * 0x85EBCA77u;
         h ^= h >> 15;
-        return (h * 0x2C1B3C6Du) >> 12;
+        return h * 0x2C1B3C6Du;
     }
 
+    // Empties the set.
+    void Clear();
+
+    // The file's bytes: the text's lines, or the index.
     std::vector<unsigned char> data_;
+    const unsigned char *lines_ = nullptr;  // the phrases' lines in data_
+    const unsigned char *linesEnd_ = nullptr;
     size_t phrases_ = 0;
-    std::vector<Slot> slots_;     // a power of two, at most half full
+    std::vector<unsigned char> slots_;  // Parse's; an index's stay in data_
+    const unsigned char *slotsAt_ = nullptr;
+    size_t slotMask_ = 0;
     // One bit per hash of each phrase's first two characters with each
     // of its doubtful characters and that one's distance from the start,
-    // small enough to stay in cache: most places where a phrase might
-    // start hold none, and this says so without a miss on slots_.
-    std::vector<uint64_t> filter_;
+    // bit k in byte k / 8, small enough to stay in cache: most places
+    // where a phrase might start hold none, and this says so without a
+    // miss on the slots.
+    std::vector<unsigned char> filter_;  // Parse's
+    const unsigned char *filterAt_ = nullptr;
+    unsigned filterShift_ = 32;
     // One bit per pair: a doubtful character, in a few cache lines, as
     // every character of a run is looked up.
     std::vector<uint64_t> doubtful_;
