@@ -8,7 +8,8 @@
 // ("doubtful") and the one written where no phrase covers it; then the
 // phrases.  Each part is sorted by SOURCE.  Every phrase covers at least
 // one doubtful character, which is what lets the matcher skip the text
-// between them.
+// between them.  The index (data/phrases-*.idx, laid out in
+// data/README.md) holds the same with the tables built from it.
 #ifndef DRAVON_CONV_PHRASES_H
 #define DRAVON_CONV_PHRASES_H
 
