@@ -24,9 +24,9 @@ void BuildPairMap(PairMap &map, const CharTbl &table, Layout layout)
             ConvertPair(in, out, table, layout);
             uint16_t index;
             std::memcpy(&index, in, 2);
-            unsigned char *slot = map.delta[index];
-            slot[0] = static_cast<unsigned char>(in[0] ^ out[0]);
-            slot[1] = static_cast<unsigned char>(in[1] ^ out[1]);
+            const unsigned char delta[2] = {static_cast<unsigned char>(in[0] ^ out[0]),
+                                            static_cast<unsigned char>(in[1] ^ out[1])};
+            std::memcpy(&map.delta[index], delta, 2);
         }
     }
 }

@@ -3,6 +3,8 @@
 #ifndef DRAVON_PAIRMAP_H
 #define DRAVON_PAIRMAP_H
 
+#include <cstdint>
+
 #include "tables/CharTbl.h"
 
 namespace dravon {
@@ -13,7 +15,7 @@ namespace dravon {
 // two bytes that turn the input pair into the output pair by exclusive or,
 // so an all-zero map keeps every pair, as the all-zero tables at load do.
 struct PairMap {
-    unsigned char delta[0x10000][2];
+    uint16_t delta[0x10000];
 };
 
 // Rebuilds the map of table when it is LocalCharTbl or UniCharTbl, and does
