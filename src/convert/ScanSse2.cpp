@@ -55,6 +55,15 @@ template <typename M>
     return (evenRuns & even) | (oddRuns & static_cast<M>(~even));
 }
 
+// The deltas of the two pairs in the two lanes of a 32-bit word, in the
+// low word of a vector.
+[[gnu::always_inline]] inline __m128i Deltas(const PairMap &map, int pairs)
+{
+    const uint32_t p = static_cast<uint32_t>(pairs);
+    return _mm_cvtsi32_si128(static_cast<int>(static_cast<uint32_t>(map.delta[p & 0xFFFFu]) |
+                                              static_cast<uint32_t>(map.delta[p >> 16]) << 16));
+}
+
 // A vector holds eight 16-bit lanes, and a lane at most one lead byte,
 // since a lead byte's trail byte is never a lead byte.  A lead byte first
 // in its lane makes the lane its pair; a lead byte second in its lane
@@ -79,14 +88,13 @@ template <typename M>
     // Lane k of shifted holds bytes 2k + 1 and 2k + 2.
     const __m128i shifted = _mm_or_si128(_mm_srli_si128(v, 1), _mm_slli_si128(next, 15));
     const __m128i index = _mm_or_si128(_mm_and_si128(v, first), _mm_and_si128(shifted, second));
-    __m128i delta = _mm_cvtsi32_si128(map.delta[_mm_extract_epi16(index, 0)]);
-    delta = _mm_insert_epi16(delta, map.delta[_mm_extract_epi16(index, 1)], 1);
-    delta = _mm_insert_epi16(delta, map.delta[_mm_extract_epi16(index, 2)], 2);
-    delta = _mm_insert_epi16(delta, map.delta[_mm_extract_epi16(index, 3)], 3);
-    delta = _mm_insert_epi16(delta, map.delta[_mm_extract_epi16(index, 4)], 4);
-    delta = _mm_insert_epi16(delta, map.delta[_mm_extract_epi16(index, 5)], 5);
-    delta = _mm_insert_epi16(delta, map.delta[_mm_extract_epi16(index, 6)], 6);
-    delta = _mm_insert_epi16(delta, map.delta[_mm_extract_epi16(index, 7)], 7);
+    // SSE2 moves a lane at a time between vector and integer registers,
+    // through one port: the lanes go out and come back two at a time.
+    const __m128i delta = _mm_unpacklo_epi64(
+        _mm_unpacklo_epi32(Deltas(map, _mm_cvtsi128_si32(index)),
+                           Deltas(map, _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1)))),
+        _mm_unpacklo_epi32(Deltas(map, _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 2))),
+                           Deltas(map, _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 3)))));
     const __m128i secondDelta = _mm_and_si128(delta, second);
     __m128i out = _mm_xor_si128(v, _mm_and_si128(delta, first));
     out = _mm_xor_si128(out, _mm_slli_si128(secondDelta, 1));
