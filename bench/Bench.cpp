@@ -75,7 +75,7 @@ private:
 };
 
 struct Buffers {
-    Input input{Direction::Gb2Big5, -1, 0};
+    Input input{Direction::GbToBig5, -1, 0};
     Buffer text;
     Buffer out;
 };
@@ -90,16 +90,6 @@ Buffers &BuffersFor(const Input &input)
         buffers.input = input;
     }
     return buffers;
-}
-
-const CharTbl &TableOf(Direction direction)
-{
-    return direction == Direction::Gb2Big5 ? LocalCharTbl : UniCharTbl;
-}
-
-KeyLayout LayoutOf(Direction direction)
-{
-    return direction == Direction::Gb2Big5 ? LocalCharIndex : UniCharIndex;
 }
 
 void SetShare(benchmark::State &state, const Buffer &text)
@@ -147,10 +137,8 @@ void Strlen(benchmark::State &state, Input input)
 void ConvertCharsCase(benchmark::State &state, Input input)
 {
     Buffers &b = BuffersFor(input);
-    const CharTbl &table = TableOf(input.direction);
-    const KeyLayout layout = LayoutOf(input.direction);
     for (auto _ : state) {
-        ConvertChars(b.text.data(), b.out.data(), table, layout);
+        ConvertChars(b.text.data(), b.out.data(), input.direction);
         benchmark::DoNotOptimize(b.out.data());
         benchmark::ClobberMemory();
     }
@@ -162,7 +150,7 @@ void PublicCase(benchmark::State &state, Input input)
     Buffers &b = BuffersFor(input);
     const char *in = reinterpret_cast<const char *>(b.text.data());
     char *out = reinterpret_cast<char *>(b.out.data());
-    const bool gb = input.direction == Direction::Gb2Big5;
+    const bool gb = input.direction == Direction::GbToBig5;
     for (auto _ : state) {
         if (gb)
             Local2UniChar(in, out);
@@ -183,7 +171,7 @@ void InPlaceCase(benchmark::State &state, Input input)
     std::memcpy(b.out.data(), b.text.data(), input.size);
     char *text = reinterpret_cast<char *>(b.out.data());
     const int32_t textLen = static_cast<int32_t>(input.size);
-    const bool gb = input.direction == Direction::Gb2Big5;
+    const bool gb = input.direction == Direction::GbToBig5;
     for (auto _ : state) {
         if (gb)
             Local2UniChar2(text, textLen);
@@ -218,20 +206,17 @@ size_t PrepareTables(const std::filesystem::path &dir)
 {
     const std::filesystem::path shipped = DRAVON_SOURCE_DIR "/data";
     size_t bytes = 0;
-    const struct {
-        const char *name;
-        Direction direction;
-    } files[] = {{"dravongb.cod", Direction::Gb2Big5}, {"dravonbg.cod", Direction::Big52Gb}};
-    for (const auto &f : files) {
+    for (Direction direction : {Direction::GbToBig5, Direction::Big5ToGb}) {
+        const char *name = TableFileOf(direction);
         std::string content;
-        if (std::filesystem::exists(shipped / f.name)) {
-            content = ReadFile(shipped / f.name);
-            std::fprintf(stderr, "tables: %s shipped\n", f.name);
+        if (std::filesystem::exists(shipped / name)) {
+            content = ReadFile(shipped / name);
+            std::fprintf(stderr, "tables: %s shipped\n", name);
         } else {
-            content = MakeTableFile(f.direction);
-            std::fprintf(stderr, "tables: %s generated\n", f.name);
+            content = MakeTableFile(direction);
+            std::fprintf(stderr, "tables: %s generated\n", name);
         }
-        std::ofstream(dir / f.name, std::ios::binary) << content;
+        std::ofstream(dir / name, std::ios::binary) << content;
         bytes += content.size();
     }
     return bytes;
@@ -240,13 +225,13 @@ size_t PrepareTables(const std::filesystem::path &dir)
 void RegisterCases(size_t tableBytes)
 {
     benchmark::RegisterBenchmark("InitCharTbl/both/0/files", InitCharTblCase, tableBytes);
-    const Direction directions[] = {Direction::Gb2Big5, Direction::Big52Gb};
+    const Direction directions[] = {Direction::GbToBig5, Direction::Big5ToGb};
     const int percents[] = {0, 35, 65, 100};
     for (size_t size : {64 * kKiB, 64 * kMiB}) {
         for (Direction d : directions) {
             for (int p : percents) {
                 const Input input{d, p, size};
-                const char *pub = d == Direction::Gb2Big5 ? "Local2UniChar" : "Uni2LocalChar";
+                const char *pub = d == Direction::GbToBig5 ? "Local2UniChar" : "Uni2LocalChar";
                 benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy, input);
                 benchmark::RegisterBenchmark(CaseName("strlen", input).c_str(), Strlen, input);
                 benchmark::RegisterBenchmark(CaseName("ConvertChars", input).c_str(),
@@ -258,7 +243,7 @@ void RegisterCases(size_t tableBytes)
     for (Direction d : directions) {
         for (int p : percents) {
             const Input input{d, p, kInPlaceSize};
-            const char *name = d == Direction::Gb2Big5 ? "Local2UniChar2" : "Uni2LocalChar2";
+            const char *name = d == Direction::GbToBig5 ? "Local2UniChar2" : "Uni2LocalChar2";
             benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy, input);
             benchmark::RegisterBenchmark(CaseName(name, input).c_str(), InPlaceCase, input);
         }

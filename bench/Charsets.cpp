@@ -99,7 +99,7 @@ unsigned char DrawSingle(Random &random, int percent)
 
 const char *DirectionName(Direction direction)
 {
-    return direction == Direction::Gb2Big5 ? "gb2big5" : "big52gb";
+    return direction == Direction::GbToBig5 ? "gb2big5" : "big52gb";
 }
 
 const Charset &Gb2312()
@@ -116,14 +116,14 @@ const Charset &Big5()
 
 const Charset &SourceCharset(Direction direction)
 {
-    return direction == Direction::Gb2Big5 ? Gb2312() : Big5();
+    return direction == Direction::GbToBig5 ? Gb2312() : Big5();
 }
 
 std::vector<unsigned char> MakeText(Direction direction, int percent, size_t size)
 {
     const Charset &charset = SourceCharset(direction);
     Random random{0x64726176u + static_cast<uint64_t>(percent) * 977u +
-                  (direction == Direction::Gb2Big5 ? 0u : 1u)};
+                  (direction == Direction::GbToBig5 ? 0u : 1u)};
     // Mean run lengths: characters for two-byte runs, bytes for single.
     size_t twoByteRun = 0, singleRun = 0;
     switch (percent) {
@@ -159,7 +159,7 @@ std::string MakeTableFile(Direction direction)
     // Records in the key layout's order for the source charset; each
     // assigned source code gets the code at the same position (wrapping)
     // in the target charset's list of its kind.
-    const bool gb = direction == Direction::Gb2Big5;
+    const bool gb = direction == Direction::GbToBig5;
     const Charset &from = gb ? Gb2312() : Big5();
     const Charset &to = gb ? Big5() : Gb2312();
     const KeyLayout layout = gb ? LocalCharIndex : UniCharIndex;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace dravon::bench {
+#include "tables/Direction.h"
 
-enum class Direction { Gb2Big5, Big52Gb };
+namespace dravon::bench {
 
 // "gb2big5" or "big52gb", as in the case names.
 const char *DirectionName(Direction direction);

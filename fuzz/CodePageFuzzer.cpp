@@ -40,9 +40,8 @@ std::string ModelLocale(const std::string &locale)
         return "437";
     if (languageEnd == std::string::npos || locale[languageEnd] != '_')
         return "936";
-    const std::string territory =
-        locale.substr(languageEnd + 1, locale.find_first_of(".@", languageEnd + 1) -
-                                           (languageEnd + 1));
+    const std::string territory = locale.substr(
+        languageEnd + 1, locale.find_first_of(".@", languageEnd + 1) - (languageEnd + 1));
     if (territory == "CN" || territory == "SG")
         return "936";
     if (territory == "TW" || territory == "HK" || territory == "MO")

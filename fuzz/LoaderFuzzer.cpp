@@ -9,7 +9,6 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "convert/PairMap.h"
 #include "dravon.h"
 #include "frame/IsGbSystem.h"
 #include "tables/LoadCharTbl.h"
@@ -18,31 +17,6 @@ using namespace dravon;
 using namespace dravon::fuzz;
 
 namespace {
-
-// The file as a Windows text stream delivers it: CR LF as LF, 0x1A ends it.
-Bytes Delivered(const Bytes &file)
-{
-    Bytes out;
-    for (size_t i = 0; i < file.size(); ++i) {
-        if (file[i] == 0x1A)
-            break;
-        if (file[i] == 0x0D && i + 1 < file.size() && file[i + 1] == 0x0A)
-            ++i;
-        out.push_back(file[i]);
-    }
-    return out;
-}
-
-// Records of three bytes into entries 1 upwards; a last record may lack its
-// separator, a lone last byte is dropped, entries past the last stay.
-void ModelLoad(const Bytes &file, CharTbl &table)
-{
-    const Bytes text = Delivered(file);
-    for (size_t p = 0, e = 1; p + 1 < text.size() && e < kCharTblEntries; p += 3, ++e) {
-        table.entry[e][0] = text[p];
-        table.entry[e][1] = text[p + 1];
-    }
-}
 
 void WriteFile(const char *name, const Bytes &bytes)
 {
@@ -87,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
     const bool throughInit = input.ConsumeBool();
-    const Side side = input.ConsumeBool() ? Side::kGb : Side::kBig5;
+    const Direction direction = ConsumeDirection(input);
     const int32_t textLen = input.ConsumeIntegralInRange<int32_t>(1, 4096);
     const auto alignment = input.ConsumeIntegral<unsigned char>();
     // Padding before the fuzzed bytes moves them across the loader's buffer
@@ -102,11 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Bytes strings = input.ConsumeRemainingBytes<unsigned char>();
 
     std::memcpy(&expected, &LocalCharTbl, sizeof expected);
-    ModelLoad(file, expected);
+    model::Load(file, expected);
     WriteFile(gbFile.c_str(), file);
     if (throughInit) {
         // Both files the same: both tables from the same start.
-        std::memcpy(&UniCharTbl, &LocalCharTbl, sizeof UniCharTbl);
+        WriteCharTbl(UniCharTbl, 0, LocalCharTbl.entry, kCharTblEntries);
         WriteFile(big5File.c_str(), file);
         Check(chdir(dir) == 0, "cannot enter the table directory");
         const int32_t result = InitCharTbl();
@@ -116,8 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
               "UniCharTbl differs from the model's load");
     } else {
         Check(LoadCharTbl(gbFile.c_str(), LocalCharTbl) == 1, "LoadCharTbl failed");
-        std::memcpy(&UniCharTbl, &LocalCharTbl, sizeof UniCharTbl);
-        RefreshPairMaps(UniCharTbl);
+        WriteCharTbl(UniCharTbl, 0, LocalCharTbl.entry, kCharTblEntries);
     }
     Check(std::memcmp(&LocalCharTbl, &expected, sizeof expected) == 0,
           "LocalCharTbl differs from the model's load");
@@ -129,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             ++end;
         CheckStringConversions(Bytes(strings.begin() + static_cast<long>(start),
                                      strings.begin() + static_cast<long>(end)),
-                               side, textLen, alignment);
+                               direction, textLen, alignment);
         start = end + 1;
     }
     return 0;

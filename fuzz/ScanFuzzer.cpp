@@ -12,15 +12,14 @@ using namespace dravon::fuzz;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const Side side = input.ConsumeBool() ? Side::kGb : Side::kBig5;
+    const Direction direction = ConsumeDirection(input);
     const bool nearScratchSize = input.ConsumeBool();
     const int32_t textLen = input.ConsumeBool()
                                 ? input.ConsumeIntegralInRange<int32_t>(1, 4096)
                                 : input.ConsumeIntegral<int32_t>();
     const size_t length = input.ConsumeIntegralInRange<size_t>(4080, 4112);
     const auto alignment = input.ConsumeIntegral<unsigned char>();
-    CharTbl &table = side == Side::kGb ? LocalCharTbl : UniCharTbl;
-    FillTable(input, table);
+    FillTable(input, TableOf(direction));
 
     Bytes text = input.ConsumeRemainingBytes<unsigned char>();
     // Short inputs repeated up to a length around the in-place limit, where
@@ -37,15 +36,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Placed in = Place(text.data(), n, alignment & 15u);
     Placed out = Place(nullptr, n + 1, alignment >> 4);
     out.bytes[n] = 0xA5;
-    const KeyLayout keyLayout = side == Side::kGb ? LocalCharIndex : UniCharIndex;
-    const size_t done = ConvertSpan(in.bytes, n, out.bytes, table, keyLayout);
+    const size_t done = ConvertSpan(in.bytes, n, out.bytes, direction);
     Check(out.bytes[n] == 0xA5, "ConvertSpan wrote past byte n");
-    Bytes model(n);
-    Check(done == ModelSpan(text.data(), n, model.data(), table, side),
+    Bytes want(n);
+    Check(done == ModelSpan(text.data(), n, want.data(), direction),
           "ConvertSpan's result differs from the model");
-    Check(n == 0 || std::memcmp(out.bytes, model.data(), n) == 0,
+    Check(n == 0 || std::memcmp(out.bytes, want.data(), n) == 0,
           "ConvertSpan differs from the model");
+    // The same table read directly, not through its pair map.
+    out.bytes[n] = 0xA5;
+    ConvertSpan(in.bytes, n, out.bytes, TableOf(direction), KeyLayoutOf(direction));
+    Check(out.bytes[n] == 0xA5, "ConvertSpan by the table wrote past byte n");
+    Check(n == 0 || std::memcmp(out.bytes, want.data(), n) == 0,
+          "ConvertSpan by the table differs from the model");
 
-    CheckStringConversions(text, side, textLen, alignment);
+    CheckStringConversions(text, direction, textLen, alignment);
     return 0;
 }

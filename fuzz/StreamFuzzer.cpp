@@ -1,20 +1,34 @@
-// dravon-conv's stream conversion: arbitrary input cut into arbitrary
+// The stream scan (dravon-conv's by-character mode): arbitrary input cut into arbitrary
 // pieces gives the same bytes as the scan over the whole input.
 #include <algorithm>
 
 #include "FuzzSupport.h"
-#include "StreamConvert.h"
 #include "convert/ConvertChars.h"
+#include "convert/StreamConvert.h"
 
 using namespace dravon;
 using namespace dravon::fuzz;
 
+// One table for every input: what is fuzzed is where the pieces are cut.
+// Its pattern puts counterparts, no-counterpart marks and zero bytes at
+// entries of every residue, so pairs of each kind meet every cut.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    static const unsigned char kPattern[] = {0xB1, 0xB2, 0x20, 0x41, 0xC3, 0x00, 0x00,
+                                             0xC4, 0xD5, 0xD6, 0xA1, 0x40, 0x00};
+    static CharTbl table;
+    unsigned char *bytes = &table.entry[0][0];
+    for (size_t k = 0; k < sizeof table; ++k)
+        bytes[k] = kPattern[k % sizeof kPattern];
+    for (Direction direction : {Direction::GbToBig5, Direction::Big5ToGb})
+        WriteCharTbl(TableOf(direction), 0, table.entry, kCharTblEntries);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const Side side = input.ConsumeBool() ? Side::kGb : Side::kBig5;
-    static CharTbl table;
-    FillTable(input, table);
+    const Direction direction = ConsumeDirection(input);
     const auto alignment = input.ConsumeIntegral<unsigned char>();
     std::vector<uint16_t> cuts(input.ConsumeIntegralInRange<size_t>(0, 16));
     for (uint16_t &cut : cuts)
@@ -26,15 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::sort(cuts.begin(), cuts.end());
     cuts.push_back(static_cast<uint16_t>(n));
 
-    const KeyLayout keyLayout = side == Side::kGb ? LocalCharIndex : UniCharIndex;
     Bytes whole(n);
     if (n != 0)
-        ConvertSpan(text.data(), n, whole.data(), table, keyLayout);
-    Bytes model(n);
-    ModelSpan(text.data(), n, model.data(), table, side);
-    Check(whole == model, "ConvertSpan differs from the model");
+        ConvertSpan(text.data(), n, whole.data(), direction);
+    Bytes want(n);
+    ModelSpan(text.data(), n, want.data(), direction);
+    Check(whole == want, "ConvertSpan differs from the model");
 
-    StreamConvert stream = StartStream(table, keyLayout);
+    StreamConvert stream = StartStream(direction);
     Bytes streamed;
     size_t from = 0;
     for (const uint16_t cut : cuts) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "tables/CharTbl.h"
+#include "tables/Direction.h"
 
 namespace dravon {
 
@@ -18,7 +19,11 @@ namespace dravon {
 void ConvertChars(const unsigned char *inText, unsigned char *outText,
                   const CharTbl &table, KeyLayout keyLayout);
 
-// The same scan over exactly n bytes, writing exactly n bytes and no
+// The same with the library's table of direction, through its pair map.
+void ConvertChars(const unsigned char *inText, unsigned char *outText,
+                  Direction direction);
+
+// The same scans over exactly n bytes, writing exactly n bytes and no
 // terminator.  A NUL byte ends a string, so it is never a trail byte: a
 // lead byte before it is copied, and the NUL too, as a single byte.  The
 // result is n, or n - 1 when the last byte is a lead byte that was copied
@@ -26,6 +31,8 @@ void ConvertChars(const unsigned char *inText, unsigned char *outText,
 // pieces can hold that byte back for the next piece.
 size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
                    const CharTbl &table, KeyLayout keyLayout);
+size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
+                   Direction direction);
 
 }  // namespace dravon
 

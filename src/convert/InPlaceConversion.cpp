@@ -13,8 +13,7 @@ namespace {
 // Terminator included.
 constexpr int32_t kScratchSize = 4096;
 
-void ConvertInPlace(char *text, int32_t textLen, const CharTbl &table,
-                    KeyLayout keyLayout)
+void ConvertInPlace(char *text, int32_t textLen, Direction direction)
 {
     if (text == nullptr)
         return;
@@ -32,18 +31,17 @@ void ConvertInPlace(char *text, int32_t textLen, const CharTbl &table,
     unsigned char scratch[kScratchSize];
     std::memcpy(scratch, text, n);
     // The terminator stays where it is; the scan writes exactly n bytes.
-    ConvertSpan(scratch, n, reinterpret_cast<unsigned char *>(text), table,
-                keyLayout);
+    ConvertSpan(scratch, n, reinterpret_cast<unsigned char *>(text), direction);
 }
 
 }  // namespace
 
 extern "C" void DRAVON_CALL Local2UniChar2(char *text, int32_t textLen)
 {
-    ConvertInPlace(text, textLen, LocalCharTbl, LocalCharIndex);
+    ConvertInPlace(text, textLen, Direction::GbToBig5);
 }
 
 extern "C" void DRAVON_CALL Uni2LocalChar2(char *text, int32_t textLen)
 {
-    ConvertInPlace(text, textLen, UniCharTbl, UniCharIndex);
+    ConvertInPlace(text, textLen, Direction::Big5ToGb);
 }

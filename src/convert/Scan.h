@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "convert/PairMap.h"
+#include "tables/PairMap.h"
 
 namespace dravon {
 

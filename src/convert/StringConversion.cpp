@@ -9,13 +9,11 @@ using namespace dravon;
 
 namespace {
 
-void ConvertOrCopy(const char *inText, char *outText, const CharTbl &table,
-                   KeyLayout keyLayout)
+void ConvertOrCopy(const char *inText, char *outText, Direction direction)
 {
     if (IsGbSystem == 1) {
         ConvertChars(reinterpret_cast<const unsigned char *>(inText),
-                     reinterpret_cast<unsigned char *>(outText), table,
-                     keyLayout);
+                     reinterpret_cast<unsigned char *>(outText), direction);
     } else {
         std::memcpy(outText, inText, std::strlen(inText) + 1);
     }
@@ -25,10 +23,10 @@ void ConvertOrCopy(const char *inText, char *outText, const CharTbl &table,
 
 extern "C" void DRAVON_CALL Local2UniChar(const char *inText, char *outText)
 {
-    ConvertOrCopy(inText, outText, LocalCharTbl, LocalCharIndex);
+    ConvertOrCopy(inText, outText, Direction::GbToBig5);
 }
 
 extern "C" void DRAVON_CALL Uni2LocalChar(const char *inText, char *outText)
 {
-    ConvertOrCopy(inText, outText, UniCharTbl, UniCharIndex);
+    ConvertOrCopy(inText, outText, Direction::Big5ToGb);
 }

@@ -1,5 +1,6 @@
 #include "dravon.h"
 #include "frame/IsGbSystem.h"
+#include "tables/Direction.h"
 #include "tables/LoadCharTbl.h"
 
 namespace dravon {
@@ -15,7 +16,9 @@ extern "C" int32_t DRAVON_CALL InitCharTbl(void)
     IsGbSystem = IsGbCodePage() == 1 ? 1 : 0;
     // Both tables are loaded whatever the code page; the second file is not
     // opened when the first one fails.
-    if (LoadCharTbl("dravongb.cod", LocalCharTbl) == 0)
+    const Direction gb = Direction::GbToBig5;
+    const Direction big5 = Direction::Big5ToGb;
+    if (LoadCharTbl(TableFileOf(gb), TableOf(gb)) == 0)
         return 0;
-    return LoadCharTbl("dravonbg.cod", UniCharTbl) != 0 ? 1 : 0;
+    return LoadCharTbl(TableFileOf(big5), TableOf(big5)) != 0 ? 1 : 0;
 }

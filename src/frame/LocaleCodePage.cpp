@@ -1,8 +1,8 @@
 #include "frame/LocaleCodePage.h"
 
 #include <cstdlib>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 
 namespace dravon {
 

@@ -18,11 +18,14 @@ struct CharTbl {
     unsigned char entry[kCharTblEntries][2];
 };
 
-// The scan converts through a map derived from each of these two tables
-// (convert/PairMap.h): LoadCharTbl rebuilds it, and code that writes their
-// entries in any other way calls RefreshPairMaps afterwards.
 extern CharTbl LocalCharTbl;  // keyed by GB2312 codes, holds Big5 codes
 extern CharTbl UniCharTbl;    // keyed by Big5 codes, holds GB2312 codes
+
+// Writes count entries into table, from entry first on, and brings what
+// the library derives from its own two tables up to date.  Anything but the
+// loader that changes entries (tests, fuzz targets) goes through here.
+void WriteCharTbl(CharTbl &table, int32_t first, const unsigned char (*entries)[2],
+                  int32_t count);
 
 using KeyLayout = int32_t (*)(uint32_t lead, uint32_t trail);
 

@@ -1,6 +1,6 @@
 #include "tables/LoadCharTbl.h"
 
-#include "convert/PairMap.h"
+#include "tables/Direction.h"
 #include "tables/TextStream.h"
 
 namespace dravon {
@@ -26,7 +26,7 @@ int32_t LoadCharTbl(const char *fileName, CharTbl &table)
             break;  // the last record may lack its separator
     }
     CloseTextStream(stream);
-    RefreshPairMaps(table);
+    TableChanged(table);
     return 1;
 }
 

@@ -12,8 +12,8 @@ namespace dravon {
 // bytes of counterpart, one ignored separator), read as a Windows text
 // stream.  Entries past the file's last record keep their values.  Returns
 // 1 when the file was opened and read, 0 when fileName is null or the file
-// cannot be opened (the table is then untouched).  After a read it rebuilds
-// the scan's pair map when table is LocalCharTbl or UniCharTbl.
+// cannot be opened (the table is then untouched).  What the library derives
+// from its own tables follows the load.
 int32_t LoadCharTbl(const char *fileName, CharTbl &table);
 
 }  // namespace dravon

@@ -2,13 +2,15 @@
 # Runs the built dravon-conv as a user would, on small table files and
 # inputs made here, and checks its output, messages and exit status.
 #
-#   conv_test.sh DRAVON_CONV SOURCE_DIR GROUP
+#   conv_test.sh DRAVON_CONV SOURCE_DIR GROUP DRAVON_MODEL
 #
-# GROUP is one of: convert errors output report tables.
+# GROUP is one of: convert errors output report tables model.  DRAVON_MODEL is
+# the reference model's command, which writes the table files.
 set -u
 conv=$(realpath "$1")
 src=$(realpath "$2")
 group=$3
+model=$(realpath "$4")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dravon-conv-test.XXXXXX")
 trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
@@ -50,33 +52,13 @@ expect_error() {
     [ "$(head -1 err)" = "$3" ] || fail "$1: message '$(head -1 err)', expected '$3'"
 }
 
-# Record numbers of a code (four hex digits) in the two key layouts.
-gb_record() {
-    echo $((94 * (0x${1:0:2} - 0xA1) + (0x${1:2:2} - 0xA1)))
-}
-big5_record() {
-    local trail=$((0x${1:2:2})) column
-    if [ "$trail" -le $((0xA0)) ]; then column=$((trail - 0x40)); else column=$((63 + trail - 0xA1)); fi
-    echo $((157 * (0x${1:0:2} - 0xA1) + column))
-}
-
-# table FILE LAYOUT CODE=COUNTERPART...: a table file in which each CODE
+# table FILE gb|big5 CODE=COUNTERPART...: a table file in which each CODE
 # has COUNTERPART (both four hex digits) and every other record up to the
 # highest is marked as having no counterpart.
 table() {
-    local file=$1 layout=$2 pair record max=0
-    shift 2
-    declare -A counterpart=()
-    for pair in "$@"; do
-        record=$("${layout}_record" "${pair%%=*}")
-        counterpart[$record]=${pair#*=}
-        [ "$record" -gt "$max" ] && max=$record
-    done
-    local r c
-    for ((r = 0; r <= max; ++r)); do
-        c=${counterpart[$r]:-}
-        if [ -n "$c" ]; then printf "\\x${c:0:2}\\x${c:2:2}\n"; else printf '  \n'; fi
-    done >"$file"
+    local file=$1
+    shift
+    "$model" table "$@" >"$file" || fail "cannot write the table $file"
 }
 
 # The tables of most cases: GB D6D0 CEC4 are Big5 A4A4 A4E5, and back.
@@ -376,6 +358,27 @@ group_tables() {
         expect_error "source tree's tables (absent)" 1 \
             "dravon-conv: dravongb.cod: no such table file; looked in $src/data (source tree)"
     fi
+}
+
+# The shipped tables, through the command and through the reference model,
+# on every byte pair there is, repeated past the 1 MiB piece the command
+# reads at a time, with NUL bytes and bytes 80..9F among them.
+group_model() {
+    [ -f "$src/data/dravongb.cod" ] || { echo "no shipped tables: skipped"; return; }
+    local a b
+    for ((a = 0; a < 256; a += 3)); do
+        for ((b = 0; b < 256; b += 1)); do printf "\\x%02x\\x%02x" "$a" "$b"; done
+    done >pairs.fmt
+    printf "$(cat pairs.fmt)" >pairs
+    doubled all.txt "$(cat pairs.fmt)x" 5
+    local direction table from to
+    for direction in gb big5; do
+        if [ $direction = gb ]; then table=dravongb.cod from=gb2312 to=big5
+        else table=dravonbg.cod from=big5 to=gb2312; fi
+        "$model" convert $direction "$src/data/$table" <all.txt >want || fail "model: $direction"
+        run -f $from -t $to --tables "$src/data" all.txt
+        expect "$from to $to as the model converts" 0 want
+    done
 }
 
 "group_$group"

@@ -7,28 +7,36 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "Model.h"
 #include "dravon.h"
 
 namespace dravon::test {
 namespace {
 
-constexpr int kCodes = 8836;  // GB2312 A1A1..FEFE; as many Big5 codes
+// Every GB2312 code A1A1..FEFE, and as many Big5 codes.
+const int kCodes = model::CodeCount(Direction::GbToBig5);
+
+std::string Code(Direction direction, int r)
+{
+    const model::Bytes code = model::CodeOf(direction, r);
+    return std::string(code.begin(), code.end());
+}
 
 std::string GbCode(int r)
 {
-    return {static_cast<char>(0xA1 + r / 94), static_cast<char>(0xA1 + r % 94)};
+    return Code(Direction::GbToBig5, r);
 }
-
 std::string Big5Code(int r)
 {
-    const int column = r % 157;
-    const int trail = column < 63 ? 0x40 + column : 0xA1 + (column - 63);
-    return {static_cast<char>(0xA1 + r / 157), static_cast<char>(trail)};
+    return Code(Direction::Big5ToGb, r);
 }
 
 // Record r of each file maps the r-th code of one side to the r-th of the
 // other, except every seventh, which has no counterpart.
-bool Marked(int r) { return r % 7 == 3; }
+bool Marked(int r)
+{
+    return r % 7 == 3;
+}
 
 // One string in both encodings and what each direction must make of it.
 struct Sample {
@@ -59,7 +67,7 @@ TEST_F(LibraryTest, ThreadsConvertDifferentStringsInBothDirections)
     std::string gbFile, big5File;
     for (int r = 0; r < kCodes; ++r)
         gbFile += Marked(r) ? std::string(" -\n") : Big5Code(r) + "\r\n";
-    for (int r = 0; r < 14758; ++r)
+    for (int r = 0; r < model::CodeCount(Direction::Big5ToGb); ++r)
         big5File += r < kCodes && !Marked(r) ? GbCode(r) + "\n" : std::string("  \n");
     WriteFile("dravongb.cod", gbFile);
     WriteFile("dravonbg.cod", big5File);

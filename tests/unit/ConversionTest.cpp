@@ -4,13 +4,13 @@
 #include <string>
 
 #include "Fixture.h"
-#include "convert/PairMap.h"
 #include "dravon.h"
 
 namespace dravon::test {
 namespace {
 
-const std::string kMixed = "A\xB0\xA1 \xA4\x40\x9F\xFF\xFF" "B";
+const std::string kMixed = "A\xB0\xA1 \xA4\x40\x9F\xFF\xFF"
+                           "B";
 
 std::string Convert(void (*fn)(const char *, char *), const std::string &in)
 {
@@ -26,7 +26,7 @@ std::string InPlace(void (*fn)(char *, int32_t), std::string text, int32_t textL
 }
 
 class ConversionTest : public LibraryTest {
-protected:
+  protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
@@ -55,8 +55,10 @@ TEST_F(ConversionTest, EachDirectionReadsItsOwnTable)
     // there.  Uni: A4 40 reads entry 472 of UniCharTbl.
     ASSERT_EQ(LocalCharTbl.entry[1411][1], 0xDA);
     ASSERT_EQ(UniCharTbl.entry[472][1], 0xA1);
-    const std::string toUni = "A\xB0\xDA \xA4\x40\x9F\xFF\xFF" "B";
-    const std::string toLocal = "A\xB0\xA1 \xB0\xA1\x9F\xFF\xFF" "B";
+    const std::string toUni = "A\xB0\xDA \xA4\x40\x9F\xFF\xFF"
+                              "B";
+    const std::string toLocal = "A\xB0\xA1 \xB0\xA1\x9F\xFF\xFF"
+                                "B";
     EXPECT_EQ(Convert(Local2UniChar, kMixed), toUni + std::string("\0#", 2));
     EXPECT_EQ(Convert(Uni2LocalChar, kMixed), toLocal + std::string("\0#", 2));
     EXPECT_EQ(InPlace(Local2UniChar2, kMixed, 1), toUni);
@@ -74,23 +76,24 @@ TEST_F(ConversionTest, EmptyInputWritesTheTerminator)
 TEST_F(ConversionTest, ZeroTablesKeepTheText)
 {
     IsGbSystem = 1;
-    std::memset(&LocalCharTbl, 0, sizeof LocalCharTbl);
-    RefreshPairMaps(LocalCharTbl);
+    Fill(LocalCharTbl, 0, 0);
     EXPECT_EQ(Convert(Local2UniChar, kMixed), kMixed + std::string("\0#", 2));
 }
 
 TEST_F(ConversionTest, InPlaceGateOnTextLen)
 {
     IsGbSystem = 1;
-    const std::string converted = "A\xB0\xDA \xA4\x40\x9F\xFF\xFF" "B";
+    const std::string converted = "A\xB0\xDA \xA4\x40\x9F\xFF\xFF"
+                                  "B";
     const struct {
         int32_t textLen;
         bool admitted;
-    } cases[] = {{1, true},   {4, true},       {4096, true},     {0, false},
-                 {-1, false}, {4097, false},   {INT32_MIN, false}, {INT32_MAX, false}};
+    } cases[] = {{1, true},   {4, true},     {4096, true},       {0, false},
+                 {-1, false}, {4097, false}, {INT32_MIN, false}, {INT32_MAX, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.textLen);
-        EXPECT_EQ(InPlace(Local2UniChar2, kMixed, c.textLen), c.admitted ? converted : kMixed);
+        EXPECT_EQ(InPlace(Local2UniChar2, kMixed, c.textLen),
+                  c.admitted ? converted : kMixed);
     }
     Local2UniChar2(nullptr, 10);
     Uni2LocalChar2(nullptr, 10);

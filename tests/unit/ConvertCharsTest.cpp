@@ -33,20 +33,30 @@ TEST(ConvertChars, ScansPairsAndSingleBytes)
 {
     const ScanCase cases[] = {
         {"single bytes", LocalCharIndex, "plain text\n\x01\x7F", "plain text\n\x01\x7F"},
-        {"a pair between singles", LocalCharIndex, "A\xB0\xA1" "B", "A\xB0\xDA" "B"},
-        {"80..9F are single bytes", LocalCharIndex, "\x9F\xA1\xA1\x80\x81", "\x9F\xA1\x40\x80\x81"},
+        {"a pair between singles", LocalCharIndex,
+         "A\xB0\xA1"
+         "B",
+         "A\xB0\xDA"
+         "B"},
+        {"80..9F are single bytes", LocalCharIndex, "\x9F\xA1\xA1\x80\x81",
+         "\x9F\xA1\x40\x80\x81"},
         {"A0 FF reads record 0", LocalCharIndex, "\xA0\xFF", "\xA1\x40"},
         {"trail below A0 taken as trail", LocalCharIndex, "\xB0\x41", "\xC1\xC2"},
         {"no-counterpart mark keeps", LocalCharIndex, "\xB0\xA2", "\xB0\xA2"},
         {"zero trail keeps", LocalCharIndex, "\xB0\xA3", "\xB0\xA3"},
         {"zero lead keeps", LocalCharIndex, "\xB0\xA4", "\xB0\xA4"},
-        {"unfilled entry keeps", LocalCharIndex, "\xB0\xA5" "x", "\xB0\xA5" "x"},
+        {"unfilled entry keeps", LocalCharIndex,
+         "\xB0\xA5"
+         "x",
+         "\xB0\xA5"
+         "x"},
         {"record -1 keeps", LocalCharIndex, "\xA1\xA0\xA0\xFE", "\xA1\xA0\xA0\xFE"},
         {"below record -1 keeps", LocalCharIndex, "\xA0\x01\xA1\x41", "\xA0\x01\xA1\x41"},
         {"lone lead at the end", LocalCharIndex, "A\xB0\xA1\xB0", "A\xB0\xDA\xB0"},
         {"Big5 pair", UniCharIndex, "\xA4\x40", "\xB0\xA1"},
         {"Big5 trail 80 as A2", UniCharIndex, "\xA4\x80\xA4\xA2", "\xC6\xC7\xC6\xC7"},
-        {"Big5 below record -1 keeps", UniCharIndex, "\xA1\x3E\xA0\x01", "\xA1\x3E\xA0\x01"},
+        {"Big5 below record -1 keeps", UniCharIndex, "\xA1\x3E\xA0\x01",
+         "\xA1\x3E\xA0\x01"},
         {"empty", LocalCharIndex, "", ""},
     };
     static const CharTbl table = MakeTable();
@@ -77,9 +87,9 @@ TEST(ConvertChars, SpanConvertsRunsBetweenNulBytes)
     };
     for (const auto &c : cases) {
         std::string out(c.in.size() + 1, '#');
-        const size_t result = ConvertSpan(reinterpret_cast<const unsigned char *>(c.in.data()),
-                                          c.in.size(), reinterpret_cast<unsigned char *>(&out[0]),
-                                          table, LocalCharIndex);
+        const size_t result = ConvertSpan(
+            reinterpret_cast<const unsigned char *>(c.in.data()), c.in.size(),
+            reinterpret_cast<unsigned char *>(&out[0]), table, LocalCharIndex);
         EXPECT_EQ(out, c.out + "#") << testing::PrintToString(c.in);
         EXPECT_EQ(result, c.result) << testing::PrintToString(c.in);
     }

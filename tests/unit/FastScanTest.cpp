@@ -1,47 +1,17 @@
-// The scan against a plain byte-by-byte scan kept here, over random
-// strings and random tables, at every length and alignment around the
-// blocks and words the scan works in.
+// The scan against the reference model, over random strings and random
+// tables, at every length and alignment around the blocks and words the
+// scan works in.
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "Fixture.h"
+#include "Model.h"
 #include "convert/ConvertChars.h"
-#include "convert/PairMap.h"
 #include "tables/LoadCharTbl.h"
 
 namespace dravon::test {
 namespace {
-
-// The scan as first written: one character at a time.
-size_t PlainSpan(const unsigned char *in, size_t n, unsigned char *out, const CharTbl &table,
-                 KeyLayout keyLayout)
-{
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char lead = in[i];
-        if (lead < 0xA0 || i + 1 == n || in[i + 1] == 0) {
-            out[i] = lead;
-            if (i + 1 == n && lead >= 0xA0)
-                return n - 1;
-            ++i;
-            continue;
-        }
-        const unsigned char trail = in[i + 1];
-        const int32_t e = keyLayout(lead, trail) + 1;
-        out[i] = lead;
-        out[i + 1] = trail;
-        if (e >= 0 && e < kCharTblEntries) {
-            const unsigned char *c = table.entry[e];
-            if (c[0] != kNoCounterpart && c[0] != 0 && c[1] != 0) {
-                out[i] = c[0];
-                out[i + 1] = c[1];
-            }
-        }
-        i += 2;
-    }
-    return n;
-}
 
 // A layout that reaches far outside the table at both ends.
 int32_t WideLayout(uint32_t lead, uint32_t trail)
@@ -55,7 +25,9 @@ void RandomTable(CharTbl &table, std::mt19937 &random)
 {
     for (auto &entry : table.entry) {
         const auto kind = random() % 8;
-        entry[0] = static_cast<unsigned char>(kind == 0 ? 0x20 : kind == 1 ? 0 : random());
+        entry[0] = static_cast<unsigned char>(kind == 0   ? 0x20
+                                              : kind == 1 ? 0
+                                                          : random());
         entry[1] = static_cast<unsigned char>(kind == 2 ? 0 : random());
     }
     table.entry[0][0] = 0xC1;  // record -1 reads it
@@ -100,39 +72,63 @@ std::vector<size_t> Lengths()
     return lengths;
 }
 
+// A layout of the library, with the model's own arithmetic for it.
 struct Layout {
     const char *name;
     KeyLayout keyLayout;
+    model::Layout model;
 };
-const Layout kLayouts[] = {
-    {"LocalCharIndex", LocalCharIndex}, {"UniCharIndex", UniCharIndex}, {"wide", WideLayout}};
+const Layout kLayouts[] = {{"LocalCharIndex", LocalCharIndex, model::GbRecord},
+                           {"UniCharIndex", UniCharIndex, model::Big5Record},
+                           {"wide", WideLayout, WideLayout}};
 
-// Checks ConvertSpan on text at each offset in a buffer of exactly its
-// size, so that a sanitizer sees any read or write past it.
-void CheckSpan(const std::vector<unsigned char> &text, const CharTbl &table, KeyLayout keyLayout)
+// Checks the scan on text at each offset in a buffer of exactly its size,
+// so that a sanitizer sees any read or write past it, against the model.
+template <typename Convert>
+void CheckSpan(const std::vector<unsigned char> &text, const CharTbl &table,
+               model::Layout layout, Convert convert)
 {
     const size_t n = text.size();
     std::vector<unsigned char> want(n + 1, 0xEE);
-    const size_t wantResult = PlainSpan(text.data(), n, want.data(), table, keyLayout);
+    const size_t wantResult = model::Span(text.data(), n, want.data(), table, layout);
     const size_t offsets[] = {0, 1, 3, 7};
     for (size_t offset : offsets) {
         std::vector<unsigned char> in(offset + n), out(offset + n + 1, 0xEE);
         std::copy(text.begin(), text.end(), in.begin() + static_cast<ptrdiff_t>(offset));
-        const size_t result = ConvertSpan(in.data() + offset, n, out.data() + offset, table, keyLayout);
+        const size_t result = convert(in.data() + offset, n, out.data() + offset);
         ASSERT_EQ(result, wantResult) << "length " << n << " offset " << offset;
-        ASSERT_TRUE(std::equal(want.begin(), want.end(), out.begin() + static_cast<ptrdiff_t>(offset)))
+        ASSERT_TRUE(std::equal(want.begin(), want.end(),
+                               out.begin() + static_cast<ptrdiff_t>(offset)))
             << "length " << n << " offset " << offset;
     }
 }
 
-void CheckChars(std::vector<unsigned char> text, const CharTbl &table, KeyLayout keyLayout)
+void CheckSpan(const std::vector<unsigned char> &text, const CharTbl &table,
+               const Layout &layout)
+{
+    CheckSpan(text, table, layout.model,
+              [&](const unsigned char *in, size_t n, unsigned char *out) {
+                  return ConvertSpan(in, n, out, table, layout.keyLayout);
+              });
+}
+
+void CheckSpan(const std::vector<unsigned char> &text, Direction direction)
+{
+    CheckSpan(text, TableOf(direction), model::LayoutOf(direction),
+              [&](const unsigned char *in, size_t n, unsigned char *out) {
+                  return ConvertSpan(in, n, out, direction);
+              });
+}
+
+void CheckChars(std::vector<unsigned char> text, const CharTbl &table,
+                const Layout &layout)
 {
     const size_t n = text.size();
     text.push_back(0);
     std::vector<unsigned char> want(n + 2, 0xEE), out(n + 2, 0xEE);
-    PlainSpan(text.data(), n, want.data(), table, keyLayout);
+    model::Span(text.data(), n, want.data(), table, layout.model);
     want[n] = 0;
-    ConvertChars(text.data(), out.data(), table, keyLayout);
+    ConvertChars(text.data(), out.data(), table, layout.keyLayout);
     ASSERT_EQ(out, want) << "length " << n;
 }
 
@@ -145,8 +141,8 @@ TEST(FastScan, MatchesPlainScanOnRandomTables)
         for (const Layout &layout : kLayouts) {
             SCOPED_TRACE(layout.name);
             for (size_t n : Lengths()) {
-                CheckSpan(RandomText(n, true, random), table, layout.keyLayout);
-                CheckChars(RandomText(n, false, random), table, layout.keyLayout);
+                CheckSpan(RandomText(n, true, random), table, layout);
+                CheckChars(RandomText(n, false, random), table, layout);
                 if (HasFatalFailure())
                     return;
             }
@@ -165,52 +161,44 @@ TEST(FastScan, MatchesPlainScanOnDenseText)
         std::vector<unsigned char> text(n);
         for (auto &b : text)
             b = static_cast<unsigned char>(0xA0 + random() % 0x60);
-        CheckSpan(text, table, LocalCharIndex);
+        CheckSpan(text, table, kLayouts[0]);
         for (size_t k = 0; k < n && k < 70; ++k) {
             std::vector<unsigned char> broken = text;
             broken[k] = static_cast<unsigned char>(random() % 2 ? 0x41 : 0);
-            CheckSpan(broken, table, UniCharIndex);
+            CheckSpan(broken, table, kLayouts[1]);
         }
         if (HasFatalFailure())
             return;
     }
 }
 
-// The library's own tables go through the map derived from them, which
-// must follow every change: at load both are zero, and a change made
-// outside LoadCharTbl is followed once RefreshPairMaps is called.
+// The library's own tables go through the map derived from each, which
+// follows every change: at load both are zero, and then every write and
+// every load.
 class FastScanLibraryTables : public LibraryTest {};
 
 TEST_F(FastScanLibraryTables, MapFollowsTheTables)
 {
     std::mt19937 random(11);
-    const struct {
-        CharTbl &table;
-        KeyLayout keyLayout;
-    } tables[] = {{LocalCharTbl, LocalCharIndex}, {UniCharTbl, UniCharIndex}};
-    for (const auto &t : tables) {
-        ASSERT_NE(PairMapFor(t.table, t.keyLayout), nullptr);
-        CheckSpan(RandomText(300, true, random), t.table, t.keyLayout);
-        RandomTable(t.table, random);
-        RefreshPairMaps(t.table);
+    static CharTbl table;
+    for (Direction direction : {Direction::GbToBig5, Direction::Big5ToGb}) {
+        CheckSpan(RandomText(300, true, random), direction);
+        RandomTable(table, random);
+        WriteCharTbl(TableOf(direction), 0, table.entry, kCharTblEntries);
         for (size_t n : Lengths())
-            CheckSpan(RandomText(n, true, random), t.table, t.keyLayout);
-        // The same table read by another layout is not what the map holds.
-        EXPECT_EQ(PairMapFor(t.table, WideLayout), nullptr);
-        CheckSpan(RandomText(300, true, random), t.table, WideLayout);
+            CheckSpan(RandomText(n, true, random), direction);
     }
 }
 
 TEST_F(FastScanLibraryTables, LoadingRebuildsTheMap)
 {
     Fill(LocalCharTbl, 0xB1, 0xB2);
-    RefreshPairMaps(LocalCharTbl);
     // One record: A1A1 becomes C3C4; every other entry keeps B1B2.
     WriteFile("t.cod", Bytes("\xC3\xC4\n"));
     ASSERT_EQ(LoadCharTbl("t.cod", LocalCharTbl), 1);
     const unsigned char in[] = "\xA1\xA1\xA1\xA2";
     unsigned char out[5];
-    ConvertChars(in, out, LocalCharTbl, LocalCharIndex);
+    ConvertChars(in, out, Direction::GbToBig5);
     EXPECT_EQ(std::memcmp(out, "\xC3\xC4\xB1\xB2", 5), 0);
 }
 

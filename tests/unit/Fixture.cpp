@@ -3,8 +3,6 @@
 #include <fstream>
 #include <random>
 
-#include "convert/PairMap.h"
-
 namespace dravon::test {
 
 void WriteFile(const std::filesystem::path &path, const std::string &bytes)
@@ -19,18 +17,18 @@ void Put(CharTbl &table, KeyLayout keyLayout, unsigned lead, unsigned trail,
 {
     const int32_t e = keyLayout(lead, trail) + 1;
     ASSERT_GE(e, 1);
-    table.entry[e][0] = c0;
-    table.entry[e][1] = c1;
-    RefreshPairMaps(table);
+    const unsigned char entry[1][2] = {{c0, c1}};
+    WriteCharTbl(table, e, entry, 1);
 }
 
 void Fill(CharTbl &table, unsigned char c0, unsigned char c1)
 {
-    for (auto &entry : table.entry) {
+    static CharTbl filled;
+    for (auto &entry : filled.entry) {
         entry[0] = c0;
         entry[1] = c1;
     }
-    RefreshPairMaps(table);
+    WriteCharTbl(table, 0, filled.entry, kCharTblEntries);
 }
 
 void LibraryTest::SetUp()
@@ -43,10 +41,8 @@ void LibraryTest::SetUp()
     } while (!std::filesystem::create_directory(dir_));
     std::filesystem::current_path(dir_);
     IsGbSystem = 0;
-    std::memset(&LocalCharTbl, 0, sizeof LocalCharTbl);
-    std::memset(&UniCharTbl, 0, sizeof UniCharTbl);
-    RefreshPairMaps(LocalCharTbl);
-    RefreshPairMaps(UniCharTbl);
+    Fill(LocalCharTbl, 0, 0);
+    Fill(UniCharTbl, 0, 0);
 }
 
 void LibraryTest::TearDown()

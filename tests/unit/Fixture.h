@@ -24,8 +24,7 @@ std::string Bytes(const char (&literal)[N])
 // Writes bytes to path, as they are.
 void WriteFile(const std::filesystem::path &path, const std::string &bytes);
 
-// Sets the entry that the code (lead, trail) reads under keyLayout.  This
-// and Fill keep the scan's map of a library table up to date.
+// Sets the entry that the code (lead, trail) reads under keyLayout.
 void Put(CharTbl &table, KeyLayout keyLayout, unsigned lead, unsigned trail,
          unsigned char c0, unsigned char c1);
 
@@ -36,13 +35,13 @@ void Fill(CharTbl &table, unsigned char c0, unsigned char c1);
 // Runs each test in a new empty directory, which becomes the current one,
 // with the flag and both tables zero as at load.
 class LibraryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
     std::filesystem::path dir_;
 
-private:
+  private:
     std::filesystem::path oldCwd_;
 };
 

@@ -5,7 +5,7 @@ namespace dravon::test {
 namespace {
 
 class InitCharTblTest : public LibraryTest {
-protected:
+  protected:
     static std::string Entries(const CharTbl &table, int32_t from, int32_t count)
     {
         return std::string(reinterpret_cast<const char *>(table.entry[from]),

@@ -39,13 +39,25 @@ TEST_F(LoadCharTblTest, ReadsRecordsAsATextStream)
         {"CR LF ends", "ab\r\ncd\r\nef\r\n", {{'a', 'b'}, {'c', 'd'}, {'e', 'f'}}},
         {"no last separator", "ab\ncd\nef", {{'a', 'b'}, {'c', 'd'}, {'e', 'f'}}},
         {"3n+1 bytes drop the last", "ab\ncd\nx", {{'a', 'b'}, {'c', 'd'}}},
-        {"any separator", "ab cd\tef\xFFgh", {{'a', 'b'}, {'c', 'd'}, {'e', 'f'}, {'g', 'h'}}},
+        {"any separator",
+         "ab cd\tef\xFFgh",
+         {{'a', 'b'}, {'c', 'd'}, {'e', 'f'}, {'g', 'h'}}},
         {"lone CR kept, CR LF joined", "\rb\n\r\r\n", {{'\r', 'b'}, {'\r', '\n'}}},
         {"CR CR LF", "a\r\r\nb", {{'a', '\r'}}},
-        {"0x1A as separator ends", "ab\ncd\x1A" "ef\n", {{'a', 'b'}, {'c', 'd'}}},
-        {"0x1A as trail ends", "ab\nc\x1A" "d\n", {{'a', 'b'}}},
-        {"0x1A after CR", "ab\r\x1A" "cd", {{'a', 'b'}}},
-        {"bytes kept as they are", Bytes("\xA4\x40\n\x00\xFF\n\x20\x20\n"),
+        {"0x1A as separator ends",
+         "ab\ncd\x1A"
+         "ef\n",
+         {{'a', 'b'}, {'c', 'd'}}},
+        {"0x1A as trail ends",
+         "ab\nc\x1A"
+         "d\n",
+         {{'a', 'b'}}},
+        {"0x1A after CR",
+         "ab\r\x1A"
+         "cd",
+         {{'a', 'b'}}},
+        {"bytes kept as they are",
+         Bytes("\xA4\x40\n\x00\xFF\n\x20\x20\n"),
          {{0xA4, 0x40}, {0x00, 0xFF}, {0x20, 0x20}}},
     };
     for (const auto &c : cases) {

@@ -10,7 +10,7 @@ namespace dravon::test {
 namespace {
 
 class ProbeTest : public LibraryTest {
-protected:
+  protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
@@ -49,16 +49,19 @@ TEST_F(ProbeTest, FirstNonEmptyVariableDecides)
         const char *all, *ctype, *lang;
         int32_t gb;
     } cases[] = {
-        {"zh_CN.UTF-8", nullptr, nullptr, 1}, {"C", "zh_CN.UTF-8", "zh_CN.UTF-8", 0},
-        {"", "zh_CN.UTF-8", "C", 1},          {nullptr, "", "zh_SG.GBK", 1},
-        {nullptr, nullptr, "zh_TW.UTF-8", 0}, {nullptr, nullptr, nullptr, 0},
+        {"zh_CN.UTF-8", nullptr, nullptr, 1},
+        {"C", "zh_CN.UTF-8", "zh_CN.UTF-8", 0},
+        {"", "zh_CN.UTF-8", "C", 1},
+        {nullptr, "", "zh_SG.GBK", 1},
+        {nullptr, nullptr, "zh_TW.UTF-8", 0},
+        {nullptr, nullptr, nullptr, 0},
         {"", "", "", 0},
     };
     for (const auto &c : cases) {
         Locale(c.all, c.ctype, c.lang);
-        EXPECT_EQ(IsGbCodePage(), c.gb) << (c.all ? c.all : "-") << ' '
-                                        << (c.ctype ? c.ctype : "-") << ' '
-                                        << (c.lang ? c.lang : "-");
+        EXPECT_EQ(IsGbCodePage(), c.gb)
+            << (c.all ? c.all : "-") << ' ' << (c.ctype ? c.ctype : "-") << ' '
+            << (c.lang ? c.lang : "-");
     }
 }
 

@@ -1,38 +1,18 @@
-// Each scan this machine can run against a plain reading of the rules over
-// a pair map, at every length and alignment around the vectors and blocks
-// the scans work in; and the properties of the library's maps that the
-// scans rely on.
+// Each scan this machine can run, in both directions, against the
+// reference model, at every length and alignment around the vectors and
+// blocks the scans work in; and the properties of the library's maps that
+// the scans rely on.
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "Fixture.h"
-#include "convert/PairMap.h"
+#include "Model.h"
 #include "convert/Scan.h"
+#include "tables/Direction.h"
 
 namespace dravon::test {
 namespace {
-
-// The rules, one character at a time.
-size_t ReferenceScan(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
-{
-    for (size_t i = 0; i < n;) {
-        if (in[i] < 0xA0) {
-            out[i] = in[i];
-            ++i;
-        } else if (i + 1 == n) {
-            out[i] = in[i];
-            return n - 1;
-        } else {
-            uint16_t pair;
-            std::memcpy(&pair, in + i, 2);
-            pair = static_cast<uint16_t>(pair ^ map.delta[pair]);
-            std::memcpy(out + i, &pair, 2);
-            i += 2;
-        }
-    }
-    return n;
-}
 
 uint16_t Slot(unsigned first, unsigned second)
 {
@@ -43,16 +23,20 @@ uint16_t Slot(unsigned first, unsigned second)
     return slot;
 }
 
-// A map as the library builds them: pairs whose first byte is below 0xA0
-// or whose second is NUL keep their bytes; of the others some keep them,
-// the rest change one or both bytes.
-void RandomMap(PairMap &map, std::mt19937 &random)
+constexpr Direction kDirections[] = {Direction::GbToBig5, Direction::Big5ToGb};
+
+// A table of every kind of entry: counterparts, the no-counterpart mark,
+// zero entries and entries with one zero byte, written as the library's
+// table of direction.
+void RandomTable(Direction direction, std::mt19937 &random)
 {
-    std::memset(&map, 0, sizeof map);
-    for (unsigned lead = 0xA0; lead <= 0xFF; ++lead)
-        for (unsigned trail = 1; trail <= 0xFF; ++trail)
-            if (random() % 4 != 0)
-                map.delta[Slot(lead, trail)] = static_cast<uint16_t>(random());
+    static CharTbl table;
+    for (auto &entry : table.entry) {
+        const auto kind = random() % 8;
+        entry[0] = static_cast<unsigned char>(kind == 0 ? 0x20 : kind == 1 ? 0 : random());
+        entry[1] = static_cast<unsigned char>(kind == 2 ? 0 : random());
+    }
+    WriteCharTbl(TableOf(direction), 0, table.entry, kCharTblEntries);
 }
 
 // Runs of single bytes and of high bytes, so that pairs start at both
@@ -97,18 +81,19 @@ std::vector<size_t> Lengths()
 // The scan on text at an offset in a buffer of exactly its size, output
 // at another offset between guard bytes, so that a sanitizer sees any read
 // past the input and the guards any write outside the output.
-void CheckScan(const ScanKind &kind, const std::vector<unsigned char> &text, const PairMap &map,
+void CheckScan(const ScanKind &kind, const std::vector<unsigned char> &text, Direction direction,
                size_t inOffset, size_t outOffset)
 {
     const size_t n = text.size();
     std::vector<unsigned char> want(n);
-    const size_t wantResult = ReferenceScan(text.data(), n, want.data(), map);
+    const size_t wantResult = model::Span(text.data(), n, want.data(), TableOf(direction),
+                                          model::LayoutOf(direction));
     std::vector<unsigned char> in(inOffset + n);
     std::copy(text.begin(), text.end(), in.begin() + static_cast<ptrdiff_t>(inOffset));
     constexpr size_t kGuard = 16;
     std::vector<unsigned char> out(outOffset + n + 2 * kGuard, 0xEE);
     unsigned char *o = out.data() + kGuard + outOffset;
-    const size_t result = kind.scan(in.data() + inOffset, n, o, map);
+    const size_t result = kind.scan(in.data() + inOffset, n, o, PairMapOf(direction));
     ASSERT_EQ(result, wantResult) << kind.name << " length " << n << " offsets " << inOffset
                                   << "/" << outOffset;
     ASSERT_EQ(std::memcmp(o, want.data(), n), 0)
@@ -119,19 +104,18 @@ void CheckScan(const ScanKind &kind, const std::vector<unsigned char> &text, con
         ASSERT_EQ(out[k], 0xEE) << kind.name << " wrote past the output, length " << n;
 }
 
-class ScanTest : public ::testing::TestWithParam<size_t> {};
+class ScanTest : public LibraryTest, public ::testing::WithParamInterface<size_t> {};
 
-TEST_P(ScanTest, MatchesTheRulesAtEveryLengthAndAlignment)
+TEST_P(ScanTest, MatchesTheModelAtEveryLengthAndAlignment)
 {
     const ScanKind &kind = RunnableScans().kinds[GetParam()];
     std::mt19937 random(20261222);
-    static PairMap map;
-    for (int round = 0; round < 2; ++round) {
-        RandomMap(map, random);
+    for (Direction direction : kDirections) {
+        RandomTable(direction, random);
         for (size_t n : Lengths()) {
             const std::vector<unsigned char> text = RandomText(n, random);
             for (size_t inOffset = 0; inOffset < 16; ++inOffset) {
-                CheckScan(kind, text, map, inOffset, (inOffset * 7 + n) % 16);
+                CheckScan(kind, text, direction, inOffset, (inOffset * 7 + n) % 16);
                 if (HasFatalFailure())
                     return;
             }
@@ -142,25 +126,26 @@ TEST_P(ScanTest, MatchesTheRulesAtEveryLengthAndAlignment)
 // All pairs, starting at byte 0 or 1; with one single byte at each place
 // of the first blocks, which moves every later pair to the other parity;
 // and ending in a lone lead byte or a lead byte before a NUL.
-TEST_P(ScanTest, MatchesTheRulesOnDenseText)
+TEST_P(ScanTest, MatchesTheModelOnDenseText)
 {
     const ScanKind &kind = RunnableScans().kinds[GetParam()];
     std::mt19937 random(7);
-    static PairMap map;
-    RandomMap(map, random);
+    RandomTable(Direction::GbToBig5, random);
+    RandomTable(Direction::Big5ToGb, random);
     for (size_t n = 0; n <= 200; ++n) {
+        const Direction direction = kDirections[n % 2];
         std::vector<unsigned char> text(n);
         for (auto &b : text)
             b = static_cast<unsigned char>(0xA0 + random() % 0x60);
-        CheckScan(kind, text, map, 0, 0);
+        CheckScan(kind, text, direction, 0, 0);
         for (size_t k = 0; k < n && k < 140; ++k) {
             std::vector<unsigned char> broken = text;
             broken[k] = static_cast<unsigned char>(random() % 2 ? 0x41 : 0);
-            CheckScan(kind, broken, map, k % 16, 0);
+            CheckScan(kind, broken, direction, k % 16, 0);
         }
         if (n >= 2) {
             text[n - 1] = 0;
-            CheckScan(kind, text, map, 3, 5);
+            CheckScan(kind, text, direction, 3, 5);
         }
         if (HasFatalFailure())
             return;
@@ -185,17 +170,9 @@ class LibraryMaps : public LibraryTest {};
 TEST_F(LibraryMaps, KeepPairsThatAreNoCharacters)
 {
     std::mt19937 random(3);
-    const struct {
-        CharTbl &table;
-        KeyLayout keyLayout;
-    } tables[] = {{LocalCharTbl, LocalCharIndex}, {UniCharTbl, UniCharIndex}};
-    for (const auto &t : tables) {
-        for (auto &entry : t.table.entry) {
-            entry[0] = static_cast<unsigned char>(random());
-            entry[1] = static_cast<unsigned char>(random());
-        }
-        RefreshPairMaps(t.table);
-        const PairMap &map = *PairMapFor(t.table, t.keyLayout);
+    for (Direction direction : kDirections) {
+        RandomTable(direction, random);
+        const PairMap &map = PairMapOf(direction);
         size_t changed = 0;
         for (unsigned first = 0; first <= 0xFF; ++first) {
             for (unsigned second = 0; second <= 0xFF; ++second) {
@@ -206,7 +183,7 @@ TEST_F(LibraryMaps, KeepPairsThatAreNoCharacters)
                 changed += delta != 0;
             }
         }
-        EXPECT_GT(changed, 10000u);  // the tables did reach the map
+        EXPECT_GT(changed, 10000u);  // the table did reach the map
     }
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 HANDLE Hold(const char *name, DWORD access, DWORD share)
 {
-    return CreateFileA(name, access, share, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileA(name, access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
 }
 
 class ShareWin32Test : public LibraryTest {};
@@ -39,7 +39,8 @@ TEST_F(ShareWin32Test, OthersOpenAFileTheLoaderHolds)
         DWORD access, share;
     } cases[] = {
         // The loader shares reading and writing ...
-        {"read and write", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {"read and write", GENERIC_READ | GENERIC_WRITE,
+         FILE_SHARE_READ | FILE_SHARE_WRITE},
         // ... and writes nothing itself: a writer-excluding open succeeds.
         {"read, others only read", GENERIC_READ, FILE_SHARE_READ},
     };

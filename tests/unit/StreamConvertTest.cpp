@@ -1,26 +1,27 @@
 #include <string>
 
 #include "Fixture.h"
-#include "StreamConvert.h"
 #include "convert/ConvertChars.h"
+#include "convert/StreamConvert.h"
 
 namespace dravon::test {
 namespace {
 
 // The whole stream through ConvertSpan, and the same stream cut at every
 // pair of places, give the same bytes.
-TEST(StreamConvert, AnyCutGivesTheWholeStreamsOutput)
+class StreamConvertTest : public LibraryTest {};
+
+TEST_F(StreamConvertTest, AnyCutGivesTheWholeStreamsOutput)
 {
-    CharTbl table{};
-    Put(table, LocalCharIndex, 0xB0, 0xA1, 0xB0, 0xDA);
-    Put(table, LocalCharIndex, 0xB0, 0x41, 0xC1, 0xC2);
+    Put(LocalCharTbl, LocalCharIndex, 0xB0, 0xA1, 0xB0, 0xDA);
+    Put(LocalCharTbl, LocalCharIndex, 0xB0, 0x41, 0xC1, 0xC2);
     const std::string in = Bytes("a\xB0\xA1\xB0\x41\x00\xB0\x00\xB0\xA1\xB0\xA1z\xB0");
     std::string whole(in.size(), '#');
     ConvertSpan(reinterpret_cast<const unsigned char *>(in.data()), in.size(),
-                reinterpret_cast<unsigned char *>(&whole[0]), table, LocalCharIndex);
+                reinterpret_cast<unsigned char *>(&whole[0]), Direction::GbToBig5);
     for (size_t cut1 = 0; cut1 <= in.size(); ++cut1) {
         for (size_t cut2 = cut1; cut2 <= in.size(); ++cut2) {
-            StreamConvert stream = StartStream(table, LocalCharIndex);
+            StreamConvert stream = StartStream(Direction::GbToBig5);
             std::string out(in.size() + 3, '#');
             auto *o = reinterpret_cast<unsigned char *>(&out[0]);
             const auto *p = reinterpret_cast<const unsigned char *>(in.data());

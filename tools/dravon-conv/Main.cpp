@@ -13,8 +13,8 @@
 #include "Options.h"
 #include "Output.h"
 #include "Report.h"
-#include "StreamConvert.h"
 #include "TableSearch.h"
+#include "convert/StreamConvert.h"
 
 using namespace dravon;
 using namespace dravon::conv;
@@ -30,8 +30,8 @@ unsigned char gOut[kChunk + 1];
 Tally gTally;
 
 struct Run {
-    const CharTbl *table;  // null: FROM equals TO, the bytes are copied
-    KeyLayout keyLayout;
+    bool convert;  // false: FROM equals TO, the bytes are copied
+    Direction direction;
     bool report;
     Output output;
 };
@@ -77,9 +77,7 @@ ssize_t ReadSome(int fd, unsigned char *buffer, size_t n)
 
 bool ConvertFd(Run &run, int fd, const std::string &name)
 {
-    StreamConvert stream{};
-    if (run.table != nullptr)
-        stream = StartStream(*run.table, run.keyLayout);
+    StreamConvert stream = StartStream(run.direction);
     for (;;) {
         const ssize_t got = ReadSome(fd, gIn, kChunk);
         if (got < 0) {
@@ -91,7 +89,7 @@ bool ConvertFd(Run &run, int fd, const std::string &name)
         const size_t n = static_cast<size_t>(got);
         if (run.report)
             CountChunk(gTally, gIn, n);
-        if (run.table == nullptr) {
+        if (!run.convert) {
             if (!WriteOutput(run.output, gIn, n))
                 return false;
             continue;
@@ -102,7 +100,7 @@ bool ConvertFd(Run &run, int fd, const std::string &name)
     }
     if (run.report)
         FinishInput(gTally);
-    if (run.table != nullptr) {
+    if (run.convert) {
         const size_t made = FinishStream(stream, gOut);
         return WriteOutput(run.output, gOut, made);
     }
@@ -134,20 +132,16 @@ int Convert(const Options &options)
 {
     if (!CheckInputs(options))
         return kFailed;
-    Run run{nullptr, nullptr, options.report, {}};
-    if (options.from != options.to) {
-        const bool toBig5 = options.from == Encoding::Gb2312;
-        const char *fileName = toBig5 ? "dravongb.cod" : "dravonbg.cod";
-        // The library's own table of the direction: loading it also builds
-        // the pair map its fast scan reads.
-        CharTbl &table = toBig5 ? LocalCharTbl : UniCharTbl;
-        if (!LoadTable(fileName, options.tablesDir, table))
-            return kFailed;
-        run.table = &table;
-        run.keyLayout = toBig5 ? LocalCharIndex : UniCharIndex;
-    }
+    const Direction direction =
+        options.from == Encoding::Gb2312 ? Direction::GbToBig5 : Direction::Big5ToGb;
+    Run run{options.from != options.to, direction, options.report, {}};
+    // The library's own table of the direction, so that the conversion is
+    // the library's scan through the pair map derived from it.
+    if (run.convert &&
+        !LoadTable(TableFileOf(direction), options.tablesDir, TableOf(direction)))
+        return kFailed;
     if (options.report)
-        StartTally(gTally, run.table, run.keyLayout);
+        StartTally(gTally, run.convert ? &TableOf(direction) : nullptr, KeyLayoutOf(direction));
     if (!OpenOutput(run.output, options.output))
         return kFailed;
     static const char *const kStdinOnly[] = {"-"};

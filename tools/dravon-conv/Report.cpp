@@ -6,30 +6,18 @@
 #include <iterator>
 #include <vector>
 
+#include "tables/PairRule.h"
+
 namespace dravon::conv {
 
 namespace {
-
-// Whether the scan replaces the pair: the rule of ConvertSpan, which keeps
-// a pair whose entry lies outside the table, is the no-counterpart mark or
-// holds a zero byte.
-bool Converts(const Tally &tally, unsigned char lead, unsigned char trail)
-{
-    if (tally.table == nullptr)
-        return false;
-    const int32_t e = tally.keyLayout(lead, trail) + 1;
-    if (e < 0 || e >= kCharTblEntries)
-        return false;
-    const unsigned char *c = tally.table->entry[e];
-    return c[0] != kNoCounterpart && c[0] != 0 && c[1] != 0;
-}
 
 void CountPair(Tally &tally, unsigned char lead, unsigned char trail)
 {
     ++tally.chars;
     if (tally.table == nullptr)
         return;
-    if (Converts(tally, lead, trail)) {
+    if (CounterpartOf(*tally.table, tally.keyLayout, lead, trail) != nullptr) {
         ++tally.converted;
     } else {
         ++tally.kept;

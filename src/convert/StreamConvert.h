@@ -6,18 +6,17 @@
 
 #include <cstddef>
 
-#include "tables/CharTbl.h"
+#include "tables/Direction.h"
 
 namespace dravon {
 
 struct StreamConvert {
-    const CharTbl *table;
-    KeyLayout keyLayout;
+    Direction direction;
     bool held;               // a lead byte from the end of the last piece
     unsigned char heldByte;  // waits for its trail byte
 };
 
-StreamConvert StartStream(const CharTbl &table, KeyLayout keyLayout);
+StreamConvert StartStream(Direction direction);
 
 // Converts the next n bytes of the stream into out, which has room for
 // n + 1 bytes, and returns how many bytes it wrote.  A lead byte at the

@@ -1,12 +1,12 @@
-#include "StreamConvert.h"
+#include "convert/StreamConvert.h"
 
 #include "convert/ConvertChars.h"
 
 namespace dravon {
 
-StreamConvert StartStream(const CharTbl &table, KeyLayout keyLayout)
+StreamConvert StartStream(Direction direction)
 {
-    return StreamConvert{&table, keyLayout, false, 0};
+    return StreamConvert{direction, false, 0};
 }
 
 size_t ConvertChunk(StreamConvert &stream, const unsigned char *in, size_t n,
@@ -19,14 +19,13 @@ size_t ConvertChunk(StreamConvert &stream, const unsigned char *in, size_t n,
         // The held lead byte and the first byte of this piece form a pair
         // (or, for a NUL, a lone lead byte and a NUL).
         const unsigned char pair[2] = {stream.heldByte, in[0]};
-        ConvertSpan(pair, 2, out, *stream.table, stream.keyLayout);
+        ConvertSpan(pair, 2, out, stream.direction);
         stream.held = false;
         ++in;
         --n;
         written = 2;
     }
-    const size_t done = ConvertSpan(in, n, out + written, *stream.table,
-                                    stream.keyLayout);
+    const size_t done = ConvertSpan(in, n, out + written, stream.direction);
     if (done < n) {
         stream.held = true;
         stream.heldByte = in[n - 1];

@@ -1,0 +1,20 @@
+# The library's layers use only those below them: tables/ includes nothing
+# from frame/ or convert/, and frame/ nothing from convert/.
+#   cmake -DSOURCE_DIR=<src> -P layers.cmake
+get_filename_component(SOURCE_DIR ${SOURCE_DIR} ABSOLUTE)
+set(forbidden_tables "frame/|convert/")
+set(forbidden_frame "convert/")
+set(failures "")
+foreach(layer tables frame)
+  file(GLOB files ${SOURCE_DIR}/${layer}/*)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(${forbidden_${layer}})")
+    foreach(line IN LISTS includes)
+      file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+      string(APPEND failures "  ${name}: ${line}\n")
+    endforeach()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "includes against the layers' order:\n${failures}")
+endif()
