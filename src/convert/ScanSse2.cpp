@@ -55,15 +55,6 @@ template <typename M>
     return (evenRuns & even) | (oddRuns & static_cast<M>(~even));
 }
 
-// The deltas of the two pairs in the two lanes of a 32-bit word, in the
-// low word of a vector.
-[[gnu::always_inline]] inline __m128i Deltas(const PairMap &map, int pairs)
-{
-    const uint32_t p = static_cast<uint32_t>(pairs);
-    return _mm_cvtsi32_si128(static_cast<int>(static_cast<uint32_t>(map.delta[p & 0xFFFFu]) |
-                                              static_cast<uint32_t>(map.delta[p >> 16]) << 16));
-}
-
 // A vector holds eight 16-bit lanes, and a lane at most one lead byte,
 // since a lead byte's trail byte is never a lead byte.  A lead byte first
 // in its lane makes the lane its pair; a lead byte second in its lane
@@ -88,13 +79,19 @@ template <typename M>
     // Lane k of shifted holds bytes 2k + 1 and 2k + 2.
     const __m128i shifted = _mm_or_si128(_mm_srli_si128(v, 1), _mm_slli_si128(next, 15));
     const __m128i index = _mm_or_si128(_mm_and_si128(v, first), _mm_and_si128(shifted, second));
-    // SSE2 moves a lane at a time between vector and integer registers,
-    // through one port: the lanes go out and come back two at a time.
-    const __m128i delta = _mm_unpacklo_epi64(
-        _mm_unpacklo_epi32(Deltas(map, _mm_cvtsi128_si32(index)),
-                           Deltas(map, _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1)))),
-        _mm_unpacklo_epi32(Deltas(map, _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 2))),
-                           Deltas(map, _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 3)))));
+    // Lanes leave the vector two at a time: one move instead of two.
+    const uint32_t p01 = static_cast<uint32_t>(_mm_cvtsi128_si32(index));
+    const uint32_t p23 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1)));
+    const uint32_t p45 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 2)));
+    const uint32_t p67 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 3)));
+    __m128i delta = _mm_cvtsi32_si128(map.delta[p01 & 0xFFFFu]);
+    delta = _mm_insert_epi16(delta, map.delta[p01 >> 16], 1);
+    delta = _mm_insert_epi16(delta, map.delta[p23 & 0xFFFFu], 2);
+    delta = _mm_insert_epi16(delta, map.delta[p23 >> 16], 3);
+    delta = _mm_insert_epi16(delta, map.delta[p45 & 0xFFFFu], 4);
+    delta = _mm_insert_epi16(delta, map.delta[p45 >> 16], 5);
+    delta = _mm_insert_epi16(delta, map.delta[p67 & 0xFFFFu], 6);
+    delta = _mm_insert_epi16(delta, map.delta[p67 >> 16], 7);
     const __m128i secondDelta = _mm_and_si128(delta, second);
     __m128i out = _mm_xor_si128(v, _mm_and_si128(delta, first));
     out = _mm_xor_si128(out, _mm_slli_si128(secondDelta, 1));
@@ -103,16 +100,27 @@ template <typename M>
     return out;
 }
 
-// Strings of 8 to 15 bytes: one vector put together from two overlapping
-// loads of eight bytes, and written back by two overlapping stores.
+// Strings of 1 to 15 bytes: one vector gathered from overlapping loads,
+// which read no byte outside the string, and written back by overlapping
+// stores.  Only the length decides the way, never the text.
 size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
 {
-    uint64_t low, high;
-    std::memcpy(&low, in, 8);
-    std::memcpy(&high, in + n - 8, 8);
-    // high holds bytes n - 8 to n - 1; bytes 8 to n - 1 go to the top half.
-    const unsigned overlap = static_cast<unsigned>(16 - n);
-    high = overlap < 8 ? high >> (8 * overlap) : 0;
+    uint64_t low, high = 0;
+    if (n >= 8) {
+        std::memcpy(&low, in, 8);
+        std::memcpy(&high, in + n - 8, 8);
+        // high holds bytes n - 8 to n - 1; bytes 8 to n - 1 go on top.
+        high = n > 8 ? high >> (8 * (16 - n)) : 0;
+    } else if (n >= 4) {
+        // Bytes both loads hold are the same, so the two merge by or.
+        uint32_t first, last;
+        std::memcpy(&first, in, 4);
+        std::memcpy(&last, in + n - 4, 4);
+        low = first | uint64_t{last} << (8 * (n - 4));
+    } else {
+        low = uint64_t{in[0]} | uint64_t{in[n / 2]} << (8 * (n / 2)) |
+              uint64_t{in[n - 1]} << (8 * (n - 1));
+    }
     const __m128i v = _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
     unsigned leads = LeadBytes<unsigned>(HighBytes(v), 0);
     const unsigned lone = (leads >> (n - 1)) & 1u;
@@ -120,8 +128,17 @@ size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out, const Pa
     __m128i carry = _mm_setzero_si128();
     unsigned char result[kVector];
     Store(result, ConvertVector(v, _mm_setzero_si128(), leads, map, carry));
-    std::memcpy(out, result, 8);
-    std::memcpy(out + n - 8, result + n - 8, 8);
+    if (n >= 8) {
+        std::memcpy(out, result, 8);
+        std::memcpy(out + n - 8, result + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(out, result, 4);
+        std::memcpy(out + n - 4, result + n - 4, 4);
+    } else {
+        out[0] = result[0];
+        out[n / 2] = result[n / 2];
+        out[n - 1] = result[n - 1];
+    }
     return n - lone;
 }
 
@@ -129,7 +146,9 @@ size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out, const Pa
 
 size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
 {
-    if (n < 8)
+    // Up to eight bytes, a byte loop costs less than putting a vector
+    // together.
+    if (n <= 8)
         return ScanPortable(in, n, out, map);
     if (n < kVector)
         return ScanShort(in, n, out, map);
@@ -160,6 +179,13 @@ size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const Pai
         for (size_t q = 0; q < kVectors; ++q) {
             const __m128i next = q + 1 < kVectors ? v[q + 1] : _mm_cvtsi32_si128(src[kBlock]);
             const unsigned vectorLeads = static_cast<unsigned>(leads >> (q * kVector)) & 0xFFFFu;
+            // A vector without lead bytes is copied, but for what a pair
+            // before it writes over its first byte.
+            if (vectorLeads == 0) {
+                Store(dst + q * kVector, _mm_xor_si128(v[q], carry));
+                carry = _mm_setzero_si128();
+                continue;
+            }
             Store(dst + q * kVector, ConvertVector(v[q], next, vectorLeads, map, carry));
         }
         trail = leads >> (kBlock - 1);
