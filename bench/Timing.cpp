@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "RealText.h"
 #include "convert/Scan.h"
 #include "dravon.h"
 #include "frame/IsGbSystem.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace dravon;
+using namespace dravon::bench;
 using Bytes = std::vector<unsigned char>;
 using Clock = std::chrono::steady_clock;
 
@@ -60,39 +62,6 @@ double SecondsPerCall(F f)
     return runs[kRuns / 2];
 }
 
-// A host's own loop of the library's rules, over the table itself, one
-// character at a time up to the terminator.
-void PlainLoop(const unsigned char *in, unsigned char *out, Direction direction)
-{
-    const CharTbl &table = TableOf(direction);
-    const bool gb = direction == Direction::GbToBig5;
-    size_t i = 0;
-    while (in[i] != 0) {
-        const unsigned lead = in[i];
-        const unsigned trail = in[i + 1];
-        if (lead < 0xA0 || trail == 0) {
-            out[i] = static_cast<unsigned char>(lead);
-            ++i;
-            continue;
-        }
-        const int32_t column = gb ? static_cast<int32_t>(trail) - 0xA1
-                               : trail <= 0xA0 ? static_cast<int32_t>(trail) - 0x40
-                                               : static_cast<int32_t>(trail) - 0xA1 + 63;
-        const int32_t e = (gb ? 94 : 157) * (static_cast<int32_t>(lead) - 0xA1) + column + 1;
-        const unsigned char *c =
-            e >= 0 && e < kCharTblEntries ? table.entry[e] : nullptr;
-        if (c != nullptr && c[0] != 0x20 && c[0] != 0 && c[1] != 0) {
-            out[i] = c[0];
-            out[i + 1] = c[1];
-        } else {
-            out[i] = static_cast<unsigned char>(lead);
-            out[i + 1] = static_cast<unsigned char>(trail);
-        }
-        i += 2;
-    }
-    out[i] = 0;
-}
-
 void Export(const unsigned char *in, unsigned char *out, Direction direction)
 {
     if (direction == Direction::GbToBig5)
@@ -106,33 +75,9 @@ const char *ExportName(Direction direction)
     return direction == Direction::GbToBig5 ? "Local2UniChar" : "Uni2LocalChar";
 }
 
-// The positions at which a character begins.
-std::vector<size_t> CharacterStarts(const Bytes &text)
-{
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < text.size();) {
-        starts.push_back(i);
-        i += text[i] >= 0xA0 && i + 1 < text.size() ? 2 : 1;
-    }
-    starts.push_back(text.size());
-    return starts;
-}
-
-// splitmix64, so that every platform cuts the same strings.
-uint64_t Next(uint64_t &state)
-{
-    uint64_t z = (state += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-}
-
 void Large(const std::string &name, const Bytes &text, Direction direction)
 {
-    Bytes in(kLarge), out(kLarge);
-    for (size_t i = 0; i + 1 < kLarge; ++i)
-        in[i] = text[i % text.size()];
-    in[kLarge - 1] = 0;
+    Bytes in = Repeat(text, kLarge), out(kLarge);
     const double bytes = static_cast<double>(kLarge);
     const double copy = SecondsPerCall([&] {
         std::memcpy(out.data(), in.data(), kLarge);
@@ -166,24 +111,13 @@ void Large(const std::string &name, const Bytes &text, Direction direction)
 
 void Short(const std::string &name, const Bytes &text, Direction direction)
 {
-    const std::vector<size_t> starts = CharacterStarts(text);
     constexpr size_t kStrings = 4096;
-    uint64_t random = 0x64726176u;
     for (size_t length : {8, 16, 32, 64, 256}) {
-        // Each string begins at a random character and ends at the last
-        // character boundary within length bytes.
-        const size_t stride = length + 1;
-        Bytes in(kStrings * stride, 0), out(kStrings * stride);
-        std::vector<size_t> lengths(kStrings);
-        for (size_t s = 0; s < kStrings; ++s) {
-            const size_t first = static_cast<size_t>(Next(random) % (starts.size() - 1));
-            const size_t begin = starts[first];
-            size_t end = begin;
-            for (size_t c = first; c < starts.size() && starts[c] - begin <= length; ++c)
-                end = starts[c];
-            std::memcpy(&in[s * stride], &text[begin], end - begin);
-            lengths[s] = end - begin;
-        }
+        Strings strings = CutStrings(text, length, kStrings);
+        const size_t stride = strings.stride;
+        Bytes &in = strings.bytes;
+        const std::vector<size_t> &lengths = strings.lengths;
+        Bytes out(in.size());
         const auto each = [&](auto convert) {
             return SecondsPerCall([&] {
                        for (size_t s = 0; s < kStrings; ++s)
@@ -217,16 +151,6 @@ void Short(const std::string &name, const Bytes &text, Direction direction)
     }
 }
 
-Bytes ReadFile(const char *path)
-{
-    std::ifstream file(path, std::ios::binary);
-    Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    // A NUL would end the string early.
-    std::replace(bytes.begin(), bytes.end(), static_cast<unsigned char>(0),
-                 static_cast<unsigned char>(' '));
-    return bytes;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -245,7 +169,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s: not DIRECTION:FILE: %s\n", argv[0], arg.c_str());
             return 2;
         }
-        Bytes text = ReadFile(arg.c_str() + colon + 1);
+        Bytes text = ReadText(arg.substr(colon + 1));
         if (text.empty()) {
             std::fprintf(stderr, "%s: no text in %s\n", argv[0], arg.c_str() + colon + 1);
             return 1;

@@ -2,6 +2,7 @@
 // reference model, at every length and alignment around the vectors and
 // blocks the scans work in; and the properties of the library's maps that
 // the scans rely on.
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -96,7 +97,7 @@ void CheckScan(const ScanKind &kind, const std::vector<unsigned char> &text, Dir
     const size_t result = kind.scan(in.data() + inOffset, n, o, PairMapOf(direction));
     ASSERT_EQ(result, wantResult) << kind.name << " length " << n << " offsets " << inOffset
                                   << "/" << outOffset;
-    ASSERT_EQ(std::memcmp(o, want.data(), n), 0)
+    ASSERT_TRUE(std::equal(want.begin(), want.end(), o))
         << kind.name << " length " << n << " offsets " << inOffset << "/" << outOffset;
     for (size_t k = 0; k < kGuard + outOffset; ++k)
         ASSERT_EQ(out[k], 0xEE) << kind.name << " wrote before the output, length " << n;
