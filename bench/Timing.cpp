@@ -87,8 +87,12 @@ void Large(const std::string &name, const Bytes &text, Direction direction)
         PlainLoop(in.data(), out.data(), direction);
         Touch(out.data());
     });
+    const double length = SecondsPerCall([&] {
+        Touch(in.data() + std::strlen(reinterpret_cast<const char *>(in.data())));
+    });
     std::printf("%-22s %-16s %8.0f MB/s\n", (name + "/64MiB").c_str(), "memcpy",
                 bytes / copy / 1e6);
+    std::printf("%-22s %-16s %8.0f MB/s\n", "", "strlen", bytes / length / 1e6);
     std::printf("%-22s %-16s %8.0f MB/s  %.3f of memcpy\n", "", "plain loop",
                 bytes / plain / 1e6, copy / plain);
     const auto report = [&](const char *what, double s) {
@@ -132,9 +136,13 @@ void Short(const std::string &name, const Bytes &text, Direction direction)
         const double exported = each([&](const unsigned char *i, unsigned char *o) {
             Export(i, o, direction);
         });
+        const double measure = each([&](const unsigned char *i, unsigned char *o) {
+            *o = static_cast<unsigned char>(std::strlen(reinterpret_cast<const char *>(i)));
+        });
         std::printf("%-22s %-16s %8.1f ns  plain loop %6.1f ns  %.2fx plain\n",
                     (name + "/" + std::to_string(length) + "B").c_str(), ExportName(direction),
                     exported * 1e9, plain * 1e9, plain / exported);
+        std::printf("%-22s %-16s %8.1f ns\n", "", "strlen", measure * 1e9);
         // The scans alone, given each string's length.
         const ScanKinds scans = RunnableScans();
         for (size_t k = 0; k < scans.count; ++k) {
