@@ -100,6 +100,58 @@ template <typename M>
     return out;
 }
 
+// Strings of 1 to 8 bytes in one 64-bit word, with no vector and no
+// branch on the text: the lead bytes as whole bytes of a mask, then one
+// lookup for each of the four lanes, of pair 0 for a lane without a lead
+// byte, whose slot writes nothing.
+[[gnu::always_inline]] inline size_t ScanWord(const unsigned char *in, size_t n,
+                                              unsigned char *out, const PairMap &map)
+{
+    uint64_t w;
+    if (n >= 4) {
+        // Bytes both loads hold are the same, so the two merge by or.
+        uint32_t first, last;
+        std::memcpy(&first, in, 4);
+        std::memcpy(&last, in + n - 4, 4);
+        w = first | uint64_t{last} << (8 * (n - 4));
+    } else {
+        w = uint64_t{in[0]} | uint64_t{in[n / 2]} << (8 * (n / 2)) |
+            uint64_t{in[n - 1]} << (8 * (n - 1));
+    }
+    // Bit 7 of each byte from 0xA0 up, then the whole byte.
+    const uint64_t top = w & ((w << 1) | (w << 2)) & 0x8080808080808080u;
+    const uint64_t high = top | (top - (top >> 7));
+    // As LeadBytes, a byte for a bit.
+    constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFu;
+    const uint64_t starts = high & ~(high << 8);
+    const uint64_t evenRuns = high & ~(high + (starts & kEvenBytes & 0x0101010101010101u));
+    const uint64_t oddRuns = high & ~evenRuns;
+    uint64_t leads = (evenRuns & kEvenBytes) | (oddRuns & ~kEvenBytes);
+    const unsigned last = static_cast<unsigned>(8 * (n - 1));
+    const size_t lone = static_cast<size_t>((leads >> last) & 1u);
+    leads &= ~(uint64_t{0xFF} << last);
+    // Written out, not as a loop, so that the four lookups run side by side.
+    const auto delta = [&](unsigned lane) {
+        const uint64_t first = (leads >> (16 * lane)) & 0xFFu;
+        const uint64_t second = (leads >> (16 * lane + 8)) & 0xFFu;
+        const unsigned shift = 16 * lane + static_cast<unsigned>(second & 8u);
+        const auto pair = static_cast<uint16_t>((w >> shift) & ((first | second) * 0x101u));
+        return uint64_t{map.delta[pair]} << shift;
+    };
+    const uint64_t result = w ^ ((delta(0) ^ delta(1)) ^ (delta(2) ^ delta(3)));
+    if (n >= 4) {
+        const auto first = static_cast<uint32_t>(result);
+        const auto last4 = static_cast<uint32_t>(result >> (8 * (n - 4)));
+        std::memcpy(out, &first, 4);
+        std::memcpy(out + n - 4, &last4, 4);
+    } else {
+        out[0] = static_cast<unsigned char>(result);
+        out[n / 2] = static_cast<unsigned char>(result >> (8 * (n / 2)));
+        out[n - 1] = static_cast<unsigned char>(result >> last);
+    }
+    return n - lone;
+}
+
 // Strings of 1 to 15 bytes: one vector gathered from overlapping loads,
 // which read no byte outside the string, and written back by overlapping
 // stores.  Only the length decides the way, never the text.
@@ -146,10 +198,10 @@ size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out, const Pa
 
 size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
 {
-    // Up to eight bytes, a byte loop costs less than putting a vector
-    // together.
+    if (n == 0)
+        return 0;
     if (n <= 8)
-        return ScanPortable(in, n, out, map);
+        return ScanWord(in, n, out, map);
     if (n < kVector)
         return ScanShort(in, n, out, map);
     size_t i = 0;
