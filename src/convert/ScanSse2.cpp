@@ -100,79 +100,16 @@ template <typename M>
     return out;
 }
 
-// Strings of 1 to 8 bytes in one 64-bit word, with no vector and no
-// branch on the text: the lead bytes as whole bytes of a mask, then one
-// lookup for each of the four lanes, of pair 0 for a lane without a lead
-// byte, whose slot writes nothing.
-[[gnu::always_inline]] inline size_t ScanWord(const unsigned char *in, size_t n,
-                                              unsigned char *out, const PairMap &map)
-{
-    uint64_t w;
-    if (n >= 4) {
-        // Bytes both loads hold are the same, so the two merge by or.
-        uint32_t first, last;
-        std::memcpy(&first, in, 4);
-        std::memcpy(&last, in + n - 4, 4);
-        w = first | uint64_t{last} << (8 * (n - 4));
-    } else {
-        w = uint64_t{in[0]} | uint64_t{in[n / 2]} << (8 * (n / 2)) |
-            uint64_t{in[n - 1]} << (8 * (n - 1));
-    }
-    // Bit 7 of each byte from 0xA0 up, then the whole byte.
-    const uint64_t top = w & ((w << 1) | (w << 2)) & 0x8080808080808080u;
-    const uint64_t high = top | (top - (top >> 7));
-    // As LeadBytes, a byte for a bit.
-    constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFu;
-    const uint64_t starts = high & ~(high << 8);
-    const uint64_t evenRuns = high & ~(high + (starts & kEvenBytes & 0x0101010101010101u));
-    const uint64_t oddRuns = high & ~evenRuns;
-    uint64_t leads = (evenRuns & kEvenBytes) | (oddRuns & ~kEvenBytes);
-    const unsigned last = static_cast<unsigned>(8 * (n - 1));
-    const size_t lone = static_cast<size_t>((leads >> last) & 1u);
-    leads &= ~(uint64_t{0xFF} << last);
-    // Written out, not as a loop, so that the four lookups run side by side.
-    const auto delta = [&](unsigned lane) {
-        const uint64_t first = (leads >> (16 * lane)) & 0xFFu;
-        const uint64_t second = (leads >> (16 * lane + 8)) & 0xFFu;
-        const unsigned shift = 16 * lane + static_cast<unsigned>(second & 8u);
-        const auto pair = static_cast<uint16_t>((w >> shift) & ((first | second) * 0x101u));
-        return uint64_t{map.delta[pair]} << shift;
-    };
-    const uint64_t result = w ^ ((delta(0) ^ delta(1)) ^ (delta(2) ^ delta(3)));
-    if (n >= 4) {
-        const auto first = static_cast<uint32_t>(result);
-        const auto last4 = static_cast<uint32_t>(result >> (8 * (n - 4)));
-        std::memcpy(out, &first, 4);
-        std::memcpy(out + n - 4, &last4, 4);
-    } else {
-        out[0] = static_cast<unsigned char>(result);
-        out[n / 2] = static_cast<unsigned char>(result >> (8 * (n / 2)));
-        out[n - 1] = static_cast<unsigned char>(result >> last);
-    }
-    return n - lone;
-}
-
-// Strings of 1 to 15 bytes: one vector gathered from overlapping loads,
-// which read no byte outside the string, and written back by overlapping
-// stores.  Only the length decides the way, never the text.
+// Strings of 9 to 15 bytes: one vector put together from two overlapping
+// loads of eight bytes, which read no byte outside the string, and written
+// back by two overlapping stores.
 size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
 {
-    uint64_t low, high = 0;
-    if (n >= 8) {
-        std::memcpy(&low, in, 8);
-        std::memcpy(&high, in + n - 8, 8);
-        // high holds bytes n - 8 to n - 1; bytes 8 to n - 1 go on top.
-        high = n > 8 ? high >> (8 * (16 - n)) : 0;
-    } else if (n >= 4) {
-        // Bytes both loads hold are the same, so the two merge by or.
-        uint32_t first, last;
-        std::memcpy(&first, in, 4);
-        std::memcpy(&last, in + n - 4, 4);
-        low = first | uint64_t{last} << (8 * (n - 4));
-    } else {
-        low = uint64_t{in[0]} | uint64_t{in[n / 2]} << (8 * (n / 2)) |
-              uint64_t{in[n - 1]} << (8 * (n - 1));
-    }
+    uint64_t low, high;
+    std::memcpy(&low, in, 8);
+    std::memcpy(&high, in + n - 8, 8);
+    // high holds bytes n - 8 to n - 1; bytes 8 to n - 1 go to the top half.
+    high >>= 8 * (16 - n);
     const __m128i v = _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
     unsigned leads = LeadBytes<unsigned>(HighBytes(v), 0);
     const unsigned lone = (leads >> (n - 1)) & 1u;
@@ -180,17 +117,8 @@ size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out, const Pa
     __m128i carry = _mm_setzero_si128();
     unsigned char result[kVector];
     Store(result, ConvertVector(v, _mm_setzero_si128(), leads, map, carry));
-    if (n >= 8) {
-        std::memcpy(out, result, 8);
-        std::memcpy(out + n - 8, result + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(out, result, 4);
-        std::memcpy(out + n - 4, result + n - 4, 4);
-    } else {
-        out[0] = result[0];
-        out[n / 2] = result[n / 2];
-        out[n - 1] = result[n - 1];
-    }
+    std::memcpy(out, result, 8);
+    std::memcpy(out + n - 8, result + n - 8, 8);
     return n - lone;
 }
 
@@ -198,10 +126,10 @@ size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out, const Pa
 
 size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
 {
-    if (n == 0)
-        return 0;
+    // Up to eight bytes, the byte loop costs less than putting a vector
+    // together, and 64-bit words are slow on 32-bit x86.
     if (n <= 8)
-        return ScanWord(in, n, out, map);
+        return ScanPortable(in, n, out, map);
     if (n < kVector)
         return ScanShort(in, n, out, map);
     size_t i = 0;
