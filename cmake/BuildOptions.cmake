@@ -22,6 +22,12 @@ function(dravon_apply_build_options target)
   if(DRAVON_CHAR)
     target_compile_options(${target} PRIVATE -f${DRAVON_CHAR}-char)
   endif()
+  if(NOT MSVC)
+    # Paths of this machine's source tree stay out of what is built (debug
+    # information, __FILE__): an installed file holds none of them.
+    target_compile_options(${target} PRIVATE
+      $<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>)
+  endif()
   if(DRAVON_SANITIZE)
     list(JOIN DRAVON_SANITIZE "," kinds)
     target_compile_options(${target} PRIVATE

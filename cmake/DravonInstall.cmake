@@ -1,6 +1,7 @@
-# What `cmake --install` puts under the prefix: the shared library with its
-# SONAME links, the header, a CMake package and a pkg-config file for
-# builds that use the library, the dravon-conv command and its tables.
+# What `cmake --install` puts under the prefix on Linux and other POSIX
+# systems: the shared library with its SONAME links, the header, a CMake
+# package and a pkg-config file for builds that use the library, the
+# dravon-conv command and its tables, the licence and the notices.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -40,6 +41,23 @@ if(TARGET dravon-conv)
   install(TARGETS dravon-conv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-# The shipped tables, where dravon-conv looks for them.
+# The shipped tables, where dravon-conv looks for them, with the notices
+# of the data they come from beside them.
 install(FILES ${PROJECT_SOURCE_DIR}/data/dravongb.cod ${PROJECT_SOURCE_DIR}/data/dravonbg.cod
+  ${PROJECT_SOURCE_DIR}/data/gbk-to-big5.cod ${PROJECT_SOURCE_DIR}/data/big5-to-gbk.cod
+  ${DRAVON_NOTICE}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/dravon)
+
+# The documentation directory as Debian lays it out: "copyright" is the
+# notices followed by the licence.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE dravon_license_text)
+file(READ ${DRAVON_NOTICE} dravon_notice_text)
+file(WRITE ${PROJECT_BINARY_DIR}/copyright "${dravon_notice_text}\n\n${dravon_license_text}")
+install(FILES
+  ${PROJECT_SOURCE_DIR}/LICENSE
+  ${DRAVON_NOTICE}
+  ${PROJECT_BINARY_DIR}/copyright
+  ${PROJECT_SOURCE_DIR}/NEWS.md
+  ${PROJECT_SOURCE_DIR}/README.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})

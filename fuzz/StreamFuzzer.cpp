@@ -1,13 +1,219 @@
-// The stream scan (dravon-conv's by-character mode): arbitrary input cut into arbitrary
-// pieces gives the same bytes as the scan over the whole input.
+// dravon-conv's two stream conversions: arbitrary input cut into
+// arbitrary pieces gives the same bytes as the whole input at once; for
+// --by-char that is the library's scan, for the default mode a plain
+// reading of the encodings' structure, which never lets a byte that is no
+// character shift what follows.
 #include <algorithm>
+#include <cstring>
 
+#include "CharStream.h"
 #include "FuzzSupport.h"
 #include "convert/ConvertChars.h"
 #include "convert/StreamConvert.h"
 
 using namespace dravon;
 using namespace dravon::fuzz;
+using namespace dravon::conv;
+
+namespace {
+
+struct Conversion {
+    Encoding from;
+    Encoding to;
+};
+constexpr Conversion kConversions[] = {
+    {Encoding::Gbk, Encoding::Big5},   {Encoding::Gb2312, Encoding::Big5},
+    {Encoding::Big5, Encoding::Gbk},   {Encoding::Big5, Encoding::Gb2312},
+    {Encoding::Gbk, Encoding::Gb2312}, {Encoding::Big5, Encoding::Big5},
+};
+
+bool InRange(unsigned byte, unsigned low, unsigned high)
+{
+    return byte >= low && byte <= high;
+}
+
+// The default mode's reading from its rules, with its own arithmetic: a
+// lead byte 81-FE and a trail byte in the input's ranges are one
+// sequence, a character when the table's record holds neither the mark
+// nor a zero byte; in GBK input a lead, a digit, a lead and a digit are
+// one sequence; anything else is one byte.  Returns how many sequences
+// were no character.
+size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table,
+                    Conversion conversion)
+{
+    const bool gb = conversion.from != Encoding::Big5;
+    const bool copy =
+        gb ? conversion.to != Encoding::Big5 : conversion.to == Encoding::Big5;
+    out = in;
+    size_t bad = 0;
+    for (size_t i = 0; i < in.size();) {
+        const unsigned lead = in[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const unsigned trail = i + 1 < in.size() ? in[i + 1] : 0x100;
+        const bool trailOk =
+            gb ? InRange(trail, 0x40, 0x7E) || InRange(trail, 0x80, 0xFE)
+               : InRange(trail, 0x40, 0x7E) || InRange(trail, 0xA1, 0xFE);
+        if (InRange(lead, 0x81, 0xFE) && trailOk) {
+            const int column =
+                static_cast<int>(trail) - 0x40 - (trail > 0x7E ? (gb ? 1 : 34) : 0);
+            int record = (gb ? 190 : 157) * (static_cast<int>(lead) - 0x81) + column;
+            if (!gb && conversion.to == Encoding::Gb2312)
+                record = lead >= 0xA1 ? record - 157 * 0x20 : -1;
+            const unsigned char *e = record >= 0 && record + 1 < kCharTblEntries
+                                         ? table.entry[record + 1]
+                                         : nullptr;
+            if (e == nullptr || e[0] == 0x20 || e[0] == 0 || e[1] == 0) {
+                ++bad;
+            } else if (!copy) {
+                out[i] = e[0];
+                out[i + 1] = e[1];
+            }
+            i += 2;
+            continue;
+        }
+        ++bad;
+        if (gb && InRange(lead, 0x81, 0xFE) && InRange(trail, 0x30, 0x39) &&
+            i + 3 < in.size() && InRange(in[i + 2], 0x81, 0xFE) &&
+            InRange(in[i + 3], 0x30, 0x39))
+            i += 4;
+        else
+            ++i;
+    }
+    return bad;
+}
+
+size_t NotChars(const CharStream &stream)
+{
+    return stream.count[static_cast<size_t>(FindingKind::NotChar)] +
+           stream.count[static_cast<size_t>(FindingKind::FourByte)];
+}
+
+// The pieces one after another through the stream, each with exactly the
+// room before it that the stream may use, and its output in a buffer of
+// exactly its room.
+template <typename Pieces>
+Bytes InPieces(const Pieces &pieces, const CodeMap &map, size_t holdBack, size_t bad)
+{
+    CharStream stream;
+    StartCharStream(stream, map, holdBack);
+    Bytes streamed;
+    for (const Bytes &piece : pieces) {
+        const size_t length = piece.size();
+        const Placed in = Place(nullptr, kCarryRoom + length, 0);
+        if (length != 0)
+            std::memcpy(in.bytes + kCarryRoom, piece.data(), length);
+        const Placed out = Place(nullptr, length + kCarryRoom, 0);
+        const size_t written =
+            FeedCharStream(stream, in.bytes + kCarryRoom, length, out.bytes);
+        Check(written <= length + kCarryRoom,
+              "FeedCharStream reports more than its room");
+        streamed.insert(streamed.end(), out.bytes, out.bytes + written);
+    }
+    const Placed last = Place(nullptr, kCarryRoom, 0);
+    const size_t written = FinishCharStream(stream, last.bytes);
+    streamed.insert(streamed.end(), last.bytes, last.bytes + written);
+    Check(NotChars(stream) == bad, "read boundaries change what is counted");
+    return streamed;
+}
+
+// The whole of text through the stream at once.
+Bytes Whole(const Bytes &text, const CodeMap &map, size_t holdBack, size_t *bad = nullptr)
+{
+    CharStream stream;
+    StartCharStream(stream, map, holdBack);
+    Bytes room(kCarryRoom + text.size());
+    if (!text.empty())
+        std::memcpy(room.data() + kCarryRoom, text.data(), text.size());
+    Bytes out(text.size() + kCarryRoom);
+    size_t made =
+        FeedCharStream(stream, room.data() + kCarryRoom, text.size(), out.data());
+    made += FinishCharStream(stream, out.data() + made);
+    out.resize(made);
+    if (bad != nullptr)
+        *bad = NotChars(stream);
+    return out;
+}
+
+void CheckDefaultMode(FuzzedDataProvider &input)
+{
+    const Conversion &conversion = kConversions[input.ConsumeIntegralInRange<size_t>(
+        0, std::size(kConversions) - 1)];
+    static CharTbl table;
+    FillTable(input, table);
+    // Building the map dominates a run; the fuzzer often keeps the table.
+    static CodeMap map;
+    static CharTbl built;
+    static const Conversion *builtFor = nullptr;
+    if (builtFor != &conversion || std::memcmp(&built, &table, sizeof table) != 0) {
+        BuildCodeMap(map, conversion.from, conversion.to, table);
+        built = table;
+        builtFor = &conversion;
+    }
+    const size_t holdBack = input.ConsumeIntegralInRange<size_t>(0, kMaxHoldBack);
+    std::vector<uint16_t> cuts(input.ConsumeIntegralInRange<size_t>(0, 16));
+    for (uint16_t &cut : cuts)
+        cut = input.ConsumeIntegral<uint16_t>();
+    const auto split = input.ConsumeIntegral<uint16_t>();
+    const Bytes text = input.ConsumeRemainingBytes<unsigned char>();
+    const size_t n = text.size();
+    for (uint16_t &cut : cuts)
+        cut = static_cast<uint16_t>(cut % (n + 1));
+    std::sort(cuts.begin(), cuts.end());
+    cuts.push_back(static_cast<uint16_t>(n));
+
+    size_t bad = 0;
+    const Bytes whole = Whole(text, map, holdBack, &bad);
+    Check(whole.size() == n, "the default mode changes the length");
+    Bytes model;
+    const size_t modelBad = ModelDefault(text, model, table, conversion);
+    Check(whole == model, "the default mode differs from the model");
+    Check(bad == modelBad, "the default mode counts other sequences than the model");
+
+    std::vector<Bytes> pieces;
+    size_t from = 0;
+    for (const uint16_t cut : cuts) {
+        pieces.emplace_back(text.begin() + static_cast<std::ptrdiff_t>(from),
+                            text.begin() + static_cast<std::ptrdiff_t>(cut));
+        from = cut;
+    }
+    const Bytes streamed = InPieces(pieces, map, holdBack, bad);
+    Check(streamed == whole, "the default mode in pieces differs from the whole");
+
+    // Short inputs: every read boundary, and a byte per read.
+    if (n <= 128) {
+        for (size_t cut = 0; cut <= n; ++cut) {
+            const Bytes pieces[] = {
+                Bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cut)),
+                Bytes(text.begin() + static_cast<std::ptrdiff_t>(cut), text.end())};
+            Check(InPieces(pieces, map, holdBack, bad) == whole,
+                  "the default mode differs with a read boundary");
+        }
+        std::vector<Bytes> bytes;
+        for (unsigned char byte : text)
+            bytes.push_back(Bytes{byte});
+        Check(InPieces(bytes, map, holdBack, bad) == whole,
+              "the default mode differs read a byte at a time");
+    }
+
+    // A byte that is never part of a character, put anywhere, leaves what
+    // comes before and after it as they were read alone.
+    const size_t at = split % (n + 1);
+    const Bytes before(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at));
+    const Bytes after(text.begin() + static_cast<std::ptrdiff_t>(at), text.end());
+    Bytes joined = before;
+    joined.push_back(0xFF);
+    joined.insert(joined.end(), after.begin(), after.end());
+    Bytes expected = Whole(before, map, holdBack);
+    expected.push_back(0xFF);
+    const Bytes rest = Whole(after, map, holdBack);
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    Check(Whole(joined, map, holdBack) == expected, "a byte 0xFF shifts what follows");
+}
+
+}  // namespace
 
 // One table for every input: what is fuzzed is where the pieces are cut.
 // Its pattern puts counterparts, no-counterpart marks and zero bytes at
@@ -28,6 +234,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
+    if (input.ConsumeBool()) {
+        CheckDefaultMode(input);
+        return 0;
+    }
     const Direction direction = ConsumeDirection(input);
     const auto alignment = input.ConsumeIntegral<unsigned char>();
     std::vector<uint16_t> cuts(input.ConsumeIntegralInRange<size_t>(0, 16));

@@ -9,6 +9,9 @@ build=$1
 src=$2
 cc=$3
 
+command -v pkg-config >/dev/null ||
+    { echo "install: pkg-config not found; install the Debian package pkg-config"; exit 1; }
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/dravon-install-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -23,7 +26,7 @@ for f in "$libdir/libdravon.so" "$prefix/include/dravon.h" "$libdir/pkgconfig/dr
 done
 soname=$(objdump -p "$libdir/libdravon.so" | awk '$1 == "SONAME" { print $2 }')
 [ -n "$soname" ] && [ -L "$libdir/$soname" ] || { echo "no link for the SONAME '$soname'"; exit 1; }
-for table in dravongb.cod dravonbg.cod; do
+for table in dravongb.cod dravonbg.cod gbk-to-big5.cod big5-to-gbk.cod; do
     if [ -f "$src/data/$table" ]; then
         cmp "$src/data/$table" "$prefix/share/dravon/$table" || { echo "$table not installed"; exit 1; }
     fi
@@ -46,15 +49,25 @@ flags=$(PKG_CONFIG_PATH=$libdir/pkgconfig pkg-config --cflags --libs dravon)
 "$cc" -o "$work/consumer-pc" "$src/tests/consumer/consumer.c" $flags
 run_consumer pkg-config "$work/consumer-pc"
 
-# The installed command finds its tables under the prefix.
-if [ -f "$src/data/dravongb.cod" ]; then
-    out=$(printf '\xD6\xD0' | env -u DRAVON_TABLES "$prefix/bin/dravon-conv" -f gb2312 -t big5 | od -An -tx1 | tr -d ' ')
-    [ "$out" = a4a4 ] || { echo "installed dravon-conv gave $out"; exit 1; }
-else
-    msg=$(env -u DRAVON_TABLES "$prefix/bin/dravon-conv" -f gb2312 -t big5 </dev/null 2>&1 || true)
-    case $msg in
-        *"$prefix/share/dravon (installed)"*) ;;
-        *) echo "installed dravon-conv does not look under its prefix: $msg"; exit 1 ;;
-    esac
+# The installed command finds its tables under the prefix, in both modes.
+for mode in --by-char ""; do
+    table=gbk-to-big5.cod
+    [ -n "$mode" ] && table=dravongb.cod
+    if [ -f "$src/data/$table" ]; then
+        out=$(printf '\xD6\xD0' | env -u DRAVON_TABLES "$prefix/bin/dravon-conv" $mode -f gb2312 -t big5 | od -An -tx1 | tr -d ' ')
+        [ "$out" = a4a4 ] || { echo "installed dravon-conv $mode gave $out"; exit 1; }
+    else
+        msg=$(env -u DRAVON_TABLES "$prefix/bin/dravon-conv" $mode -f gb2312 -t big5 </dev/null 2>&1 || true)
+        case $msg in
+            *"$prefix/share/dravon (installed)"*) ;;
+            *) echo "installed dravon-conv $mode does not look under its prefix: $msg"; exit 1 ;;
+        esac
+    fi
+done
+
+# No path of the build machine's source tree is compiled into it.
+if strings "$prefix/bin/dravon-conv" | grep -F "$src"; then
+    echo "installed dravon-conv holds the source tree's path"
+    exit 1
 fi
 echo "install: ok"

@@ -4,8 +4,9 @@
 #
 #   conv_test.sh DRAVON_CONV SOURCE_DIR GROUP DRAVON_MODEL
 #
-# GROUP is one of: convert errors output report tables model.  DRAVON_MODEL is
-# the reference model's command, which writes the table files.
+# GROUP is one of: convert default errors output report strict tables
+# model.  DRAVON_MODEL is the reference model's command, which writes the
+# library's table files.
 set -u
 conv=$(realpath "$1")
 src=$(realpath "$2")
@@ -52,19 +53,57 @@ expect_error() {
     [ "$(head -1 err)" = "$3" ] || fail "$1: message '$(head -1 err)', expected '$3'"
 }
 
-# table FILE gb|big5 CODE=COUNTERPART...: a table file in which each CODE
-# has COUNTERPART (both four hex digits) and every other record up to the
-# highest is marked as having no counterpart.
+# Record numbers of a code (four hex digits) in the default mode's key
+# layouts, GBK and code page 950.
+gbk_record() {
+    local trail=$((0x${1:2:2})) column
+    if [ "$trail" -le $((0x7E)) ]; then column=$((trail - 0x40)); else column=$((trail - 0x41)); fi
+    echo $((190 * (0x${1:0:2} - 0x81) + column))
+}
+cp950_record() {
+    local trail=$((0x${1:2:2})) column
+    if [ "$trail" -le $((0x7E)) ]; then column=$((trail - 0x40)); else column=$((63 + trail - 0xA1)); fi
+    echo $((157 * (0x${1:0:2} - 0x81) + column))
+}
+
+# table FILE gb|big5|gbk|cp950 CODE=COUNTERPART...: a table file in which
+# each CODE has COUNTERPART (both four hex digits) and every other record
+# up to the highest is marked as having no counterpart (for the default
+# mode: as no character).  The library's layouts are the model's.
 table() {
-    local file=$1
-    shift
-    "$model" table "$@" >"$file" || fail "cannot write the table $file"
+    local file=$1 layout=$2
+    if [ "$layout" = gb ] || [ "$layout" = big5 ]; then
+        shift
+        "$model" table "$@" >"$file" || fail "cannot write the table $file"
+        return
+    fi
+    shift 2
+    local pair record max=0
+    declare -A counterpart=()
+    for pair in "$@"; do
+        record=$("${layout}_record" "${pair%%=*}")
+        counterpart[$record]=${pair#*=}
+        [ "$record" -gt "$max" ] && max=$record
+    done
+    local r c
+    for ((r = 0; r <= max; ++r)); do
+        c=${counterpart[$r]:-}
+        if [ -n "$c" ]; then printf "\\x${c:0:2}\\x${c:2:2}\n"; else printf '  \n'; fi
+    done >"$file"
 }
 
 # The tables of most cases: GB D6D0 CEC4 are Big5 A4A4 A4E5, and back.
+# The default mode's tables add: GBK-only characters, D566 (a traditional
+# form, Big5 BBA1) and 8180, FE4F (no Big5 counterpart); GB2312 C3B8 with
+# no Big5 counterpart; the squares A1F5 and A1BC; code page 950's F9D6
+# (GBK B39E, no GB2312 counterpart).  Codes absent are no characters,
+# such as GBK's user-defined AAA1 and code page 950's 8E40 and FA40.
 mkdir tables
 table tables/dravongb.cod gb D6D0=A4A4 CEC4=A4E5 C0A1=0000
-table tables/dravonbg.cod big5 A4A4=D6D0 A4E5=CEC4
+table tables/dravonbg.cod big5 A4A4=D6D0 A4E5=CEC4 BBA1=CBB5 A1BC=A1F5 F9D6=A1F5
+table tables/gbk-to-big5.cod gbk D6D0=A4A4 CEC4=A4E5 D566=BBA1 8180=A1BC FE4F=A1BC \
+    C3B8=A1BC A1F5=A1BC
+table tables/big5-to-gbk.cod cp950 A4A4=D6D0 A4E5=CEC4 BBA1=D566 A1BC=A1F5 F9D6=B39E
 T=(--tables tables)
 
 # doubled FILE FORMAT N: FORMAT's bytes repeated 2^N times.
@@ -76,10 +115,13 @@ doubled() {
 group_convert() {
     bytes gb.txt 'a\xD6\xD0\xCE\xC4 z\n'
     bytes big5.txt 'a\xA4\xA4\xA4\xE5 z\n'
-    run -f gb2312 -t big5 "${T[@]}" gb.txt
-    expect "gb2312 to big5" 0 big5.txt
-    run -f big5 -t gb2312 "${T[@]}" big5.txt
-    expect "big5 to gb2312" 0 gb.txt
+    local mode
+    for mode in "" --by-char; do
+        run -f gb2312 -t big5 $mode "${T[@]}" gb.txt
+        expect "gb2312 to big5 $mode" 0 big5.txt
+        run -f big5 -t gb2312 $mode "${T[@]}" big5.txt
+        expect "big5 to gb2312 $mode" 0 gb.txt
+    done
 
     # Names in any case, aliases and every form of the options.
     local forms
@@ -92,11 +134,19 @@ group_convert() {
 -f euc-cn -t big-5
 -f EUC-CN -t Big-5
 -f Gb -t bIg5
+-f GBK -t cp950
+-f Cp936 -t big5
 -fgb -tbig5
 --from-code=gb2312 --to-code=big5
 --from-code gb2312 --to-code big5
+--from=gb --to big5
+--fr gb --to-c=big5
 -t big5 -f gb
+-t big5 --by -f gb
 CASES
+    cp gb.txt ./-x
+    run -f gb -t big5 "${T[@]}" -- -x
+    expect "-- ends the options" 0 big5.txt
 
     # Standard input, alone or as "-" among files; several files in a row.
     run -f gb -t big5 "${T[@]}" <gb.txt
@@ -105,21 +155,27 @@ CASES
     run -f gb -t big5 "${T[@]}" gb.txt - gb.txt <gb.txt
     expect "several files and -" 0 three.txt
 
-    # NUL bytes pass through and never serve as a trail byte; a lead byte at
-    # the very end is copied.  A code with no counterpart, or a zero entry,
-    # keeps its bytes.
+    # --by-char is the library's scan: bytes below 0xA0 and NUL bytes are
+    # copied, a NUL is never a trail byte, a lead byte at the very end is
+    # copied, a code with no counterpart or a zero entry keeps its bytes.
     bytes nul.gb '\x00\xD6\xD0\xD6\x00\xB0\xA1\xC0\xA1\x00\x00\xCE\xC4\xD6'
     bytes nul.big5 '\x00\xA4\xA4\xD6\x00\xB0\xA1\xC0\xA1\x00\x00\xA4\xE5\xD6'
-    run -f gb -t big5 "${T[@]}" nul.gb
-    expect "NUL bytes and a trailing lead byte" 0 nul.big5
+    run -f gb -t big5 --by-char "${T[@]}" nul.gb
+    expect "--by-char: NUL bytes and a trailing lead byte" 0 nul.big5
+    # A GBK lead byte below 0xA0 is a single byte there, and its trail byte
+    # pairs with what follows, as the library reads it.
+    bytes gbk.gb '\xD5\x66\x81\x80\xD6\xD0'
+    run -f gb -t big5 --by-char "${T[@]}" gbk.gb
+    bytes gbk.big5 '\xD5\x66\x81\x80\xA4\xA4'
+    expect "--by-char: GBK bytes" 0 gbk.big5
 
     # A lone lead byte at the end of one file stays there; it does not pair
     # with the first byte of the next file.
     bytes lead.gb '\xD6'
     bytes next.gb '\xD0'
     bytes lead.expected '\xD6\xD0'
-    run -f gb -t big5 "${T[@]}" lead.gb next.gb
-    expect "lead byte at the end of a file" 0 lead.expected
+    run -f gb -t big5 --by-char "${T[@]}" lead.gb next.gb
+    expect "--by-char: lead byte at the end of a file" 0 lead.expected
 
     # More than one read's worth, with a lead byte as the last byte of the
     # first 1 MiB read, from a file and through a pipe (other piece sizes).
@@ -127,25 +183,88 @@ CASES
     doubled pairs.big5 '\xA4\xA4' 20
     { printf a; cat pairs.gb; printf '\xCE\xC4\xD6'; } >big.gb
     { printf a; cat pairs.big5; printf '\xA4\xE5\xD6'; } >big.big5
-    run -f gb -t big5 "${T[@]}" big.gb
-    expect "large file, lead byte at a read's end" 0 big.big5
-    "$conv" -f gb -t big5 "${T[@]}" <(cat big.gb) >out 2>err
+    run -f gb -t big5 --by-char "${T[@]}" big.gb
+    expect "--by-char: large file, lead byte at a read's end" 0 big.big5
+    "$conv" -f gb -t big5 --by-char "${T[@]}" <(cat big.gb) >out 2>err
     rc=$?
-    expect "large input through a pipe" 0 big.big5
+    expect "--by-char: large input through a pipe" 0 big.big5
 
     # The same encoding on both sides copies, and needs no table.
     mkdir notables
-    run -f big-5 -t BIG5 --tables notables nul.gb
-    expect "FROM equal to TO copies" 0 nul.gb
+    run -f big-5 -t BIG5 --by-char --tables notables nul.gb
+    expect "--by-char: FROM equal to TO copies" 0 nul.gb
 
     run -l
-    [ "$rc" = 0 ] && grep -q '^gb2312 euc-cn gb$' out && grep -q '^big5 big-5$' out ||
+    [ "$rc" = 0 ] && [ "$(cat out)" = "$(printf 'gb2312 euc-cn gb\ngbk cp936\nbig5 big-5 cp950')" ] ||
         fail "-l: $rc $(cat out)"
     run --help
     [ "$rc" = 0 ] && grep -q '^Usage: dravon-conv -f FROM -t TO' out || fail "--help: $rc"
     run --version
     [ "$rc" = 0 ] && grep -Eq '^dravon-conv \(dravon\) [0-9]+\.[0-9]+\.[0-9]+$' out ||
         fail "--version: $rc $(cat out)"
+}
+
+# The default mode, a case a line: description | options | input |
+# expected output | expected standard error (the input is the file "in").
+group_default() {
+    local desc args input output message
+    while IFS='|' read -r desc args input output message; do
+        [ -n "$desc" ] || continue
+        bytes in "$input"
+        bytes expected "$output"
+        # shellcheck disable=SC2086
+        run $args "${T[@]}" in
+        [ "$rc" = 0 ] || fail "$desc: exit status $rc ($(cat err))"
+        cmp -s out expected ||
+            fail "$desc: output $(od -An -tx1 out) expected $(od -An -tx1 expected)"
+        [ "$(cat err)" = "$message" ] || fail "$desc: message '$(cat err)', expected '$message'"
+    done <<'CASES'
+GB2312 text|-f gb2312 -t big5|a\xD6\xD0\xCE\xC4 z\n|a\xA4\xA4\xA4\xE5 z\n|
+GBK-only characters, trail bytes 0x80 and below 0x7F|-f gbk -t big5|\xD5\x66\x81\x80\xFE\x4F\xD6\xD0|\xBB\xA1\xA1\xBC\xA1\xBC\xA4\xA4|
+GBK labelled GB2312|-f gb2312 -t big5|\xD6\xD0\xD5\x66\x81\x80|\xA4\xA4\xBB\xA1\xA1\xBC|dravon-conv: in: 2 characters outside GB2312: the file is GBK
+the squares are each other's counterpart|-f gbk -t big5|\xA1\xF5|\xA1\xBC|
+GB18030 four-byte sequence|-f gbk -t big5|x\x81\x30\x81\x30\xD6\xD0|x\x81\x30\x81\x30\xA4\xA4|dravon-conv: in: not GBK: 1 byte sequence copied unchanged, the first at line 1, column 2
+digits after lead bytes that are no four-byte sequence|-f gbk -t big5|\x81\x30\x31\xD6\xD0|\x81\x30\x31\xA4\xA4|dravon-conv: in: not GBK: 1 byte sequence copied unchanged, the first at line 1, column 1
+lone lead byte before ASCII|-f gbk -t big5|\xD6a\xD6\xD0|\xD6a\xA4\xA4|dravon-conv: in: not GBK: 1 byte sequence copied unchanged, the first at line 1, column 1
+trail bytes out of range: 0x7F and 0xFF|-f gbk -t big5|\xD6\x7F\xD6\xD0\xD6\xFF\xCE\xC4|\xD6\x7F\xA4\xA4\xD6\xFF\xA4\xE5|dravon-conv: in: not GBK: 3 byte sequences copied unchanged, the first at line 1, column 1
+a code that is no character is copied whole|-f gbk -t big5|\xAA\xA1\xD6\xD0\xCE\xC4|\xAA\xA1\xA4\xA4\xA4\xE5|dravon-conv: in: not GBK: 1 byte sequence copied unchanged, the first at line 1, column 1
+0x80 and a lead byte at the end|-f gbk -t big5|\x80\xD6\xD0\xD6|\x80\xA4\xA4\xD6|dravon-conv: in: not GBK: 2 byte sequences copied unchanged, the first at line 1, column 1
+NUL bytes are never trail bytes|-f gbk -t big5|\x00\xD6\xD0\xD6\x00\xCE\xC4\x00|\x00\xA4\xA4\xD6\x00\xA4\xE5\x00|dravon-conv: in: not GBK: 1 byte sequence copied unchanged, the first at line 1, column 3
+lines and columns count characters|-f gbk -t big5|ab\n\xD6\xD0\n\xD6\xD0x\x81|ab\n\xA4\xA4\n\xA4\xA4x\x81|dravon-conv: in: not GBK: 1 byte sequence copied unchanged, the first at line 3, column 3
+Big5 to GBK keeps traditional forms|-f big5 -t gbk|\xA4\xA4\xBB\xA1|\xD6\xD0\xD5\x66|
+code page 950's Eten extension|-f cp950 -t gbk|\xF9\xD6|\xB3\x9E|
+user-defined and Hong Kong codes are copied whole|-f big5 -t gbk|\x8E\x40\xA4\xA4\xFA\x40\xA4\xE5|\x8E\x40\xD6\xD0\xFA\x40\xCE\xC4|dravon-conv: in: not Big5: 2 byte sequences copied unchanged, the first at line 1, column 1
+Big5 to GB2312 by the library's table|-f big5 -t gb2312|\xA4\xA4\xBB\xA1\x8E\x40\xA4\xE5\xF9\xD6|\xD6\xD0\xCB\xB5\x8E\x40\xCE\xC4\xA1\xF5|dravon-conv: in: not Big5: 1 byte sequence copied unchanged, the first at line 1, column 3
+Big5 trail byte 0x80 is out of range|-f big5 -t gbk|\xA4\x80\xA4\xA4|\xA4\x80\xD6\xD0|dravon-conv: in: not Big5: 2 byte sequences copied unchanged, the first at line 1, column 1
+GBK to GBK copies and checks|-f gbk -t cp936|\xD5\x66\xAA\xA1|\xD5\x66\xAA\xA1|dravon-conv: in: not GBK: 1 byte sequence copied unchanged, the first at line 1, column 2
+GBK labelled GB2312, copied|-f gb2312 -t gb2312|\xD6\xD0\xD5\x66|\xD6\xD0\xD5\x66|dravon-conv: in: 1 character outside GB2312, copied unchanged: the file is GBK
+GBK to GB2312 keeps GBK-only characters|-f gbk -t gb2312|\xD5\x66\xD6\xD0|\xD5\x66\xD6\xD0|dravon-conv: in: 1 character outside GB2312, copied unchanged: the output is GBK
+GB2312 to GBK copies|-f gb2312 -t gbk|\xD6\xD0|\xD6\xD0|
+Big5 to Big5 copies and checks|-f big5 -t big5|\xA4\xA4\x8E\x40|\xA4\xA4\x8E\x40|dravon-conv: in: not Big5: 1 byte sequence copied unchanged, the first at line 1, column 2
+both findings in one line|-f gb2312 -t big5|\xD5\x66\xAA\xA1|\xBB\xA1\xAA\xA1|dravon-conv: in: not GBK: 1 byte sequence copied unchanged, the first at line 1, column 2; 1 character outside GB2312: the file is GBK
+CASES
+
+    # Sequences across the first 1 MiB read: a character, a code that is
+    # no character, a four-byte sequence; a file per case, each of which
+    # would misread what follows if a read's end cut it.
+    local pad split
+    for split in 1 2 3; do
+        head -c $(((1 << 20) - split)) /dev/zero | tr '\0' a >pad
+        { cat pad; printf '\xD6\xD0\xAA\xA1\xD6\xD0\x81\x30\x81\x30\xCE\xC4'; } >in
+        { cat pad; printf '\xA4\xA4\xAA\xA1\xA4\xA4\x81\x30\x81\x30\xA4\xE5'; } >expected
+        run -f gbk -t big5 "${T[@]}" in
+        cmp -s out expected || fail "read boundary $split bytes before a sequence"
+        "$conv" -f gbk -t big5 "${T[@]}" <(cat in) >out 2>/dev/null
+        cmp -s out expected || fail "read boundary $split through a pipe"
+    done
+    doubled pairs.gb '\xD6\xD0' 20
+    { printf a; cat pairs.gb; printf '\xCE\xC4\xD6'; } >big.gb
+    doubled pairs.big5 '\xA4\xA4' 20
+    { printf a; cat pairs.big5; printf '\xA4\xE5\xD6'; } >big.big5
+    run -f gb -t big5 "${T[@]}" big.gb
+    cmp -s out big.big5 || fail "large file, a character across each read's end"
+    [ "$(cat err)" = "dravon-conv: big.gb: not GBK: 1 byte sequence copied unchanged, the first at line 1, column 1048579" ] ||
+        fail "large file: $(cat err)"
 }
 
 group_errors() {
@@ -161,13 +280,16 @@ group_errors() {
 |no input encoding given (-f FROM)
 -f gb gb.txt|no output encoding given (-t TO)
 -t big5 gb.txt|no input encoding given (-f FROM)
--f gbk -t big5 gb.txt|unknown encoding 'gbk'
+-f gbk -t big5 --by-char gb.txt|--by-char converts gb2312 and big5 only
+-f gb -t big5 --by-char --strict gb.txt|--strict checks the default mode's reading, not --by-char
 -f gb -t utf-8 gb.txt|unknown encoding 'utf-8'
 -f gb -t|option -t needs an encoding name
 -f gb -t big5 -o|option -o needs a file name
 -f gb -t big5 --tables|option --tables needs a directory
 -f gb -t big5 -x gb.txt|unknown option '-x'
--f gb -t big5 --from-codes=gb gb.txt|unknown option '--from-codes=gb'
+-f gb -t big5 --from-codes=gb gb.txt|unknown or ambiguous option '--from-codes=gb'
+-f gb --t big5 gb.txt|unknown or ambiguous option '--t'
+-f gb -t big5 --report=yes gb.txt|unknown or ambiguous option '--report=yes'
 CASES
 
     # Inputs are checked before anything is written.
@@ -190,15 +312,21 @@ CASES
     mkdir empty
     run -f gb -t big5 --tables empty gb.txt
     expect_error "missing table" 1 \
+        "dravon-conv: gbk-to-big5.cod: no such table file; looked in empty (--tables)"
+    run -f gb -t big5 --by-char --tables empty gb.txt
+    expect_error "missing table, --by-char" 1 \
         "dravon-conv: dravongb.cod: no such table file; looked in empty (--tables)"
     mkdir -p odd/dravonbg.cod
     run -f big5 -t gb --tables odd gb.txt
     expect_error "table is a directory" 1 "dravon-conv: odd/dravonbg.cod: not a regular file"
     mkdir blank
     : >blank/dravongb.cod
+    : >blank/gbk-to-big5.cod
     printf '\x1a\xD6\xD0\n' >blank/dravonbg.cod
     run -f gb -t big5 --tables blank gb.txt
-    expect_error "empty table" 1 "dravon-conv: blank/dravongb.cod: the table file holds no records"
+    expect_error "empty table" 1 "dravon-conv: blank/gbk-to-big5.cod: the table file holds no records"
+    run -f gb -t big5 --by-char --tables blank gb.txt
+    expect_error "empty table, --by-char" 1 "dravon-conv: blank/dravongb.cod: the table file holds no records"
     run -f big5 -t gb --tables blank gb.txt
     expect_error "table ending before its first record" 1 \
         "dravon-conv: blank/dravonbg.cod: the table file holds no records"
@@ -292,7 +420,7 @@ group_report() {
     # C0A1 (a zero entry) once, B0A2 once; a lead byte before a NUL and one
     # at the end have no trail byte.
     bytes in.gb 'x\xD6\xD0\xB0\xA1\xB0\xA2\xB0\xA1\xC0\xA1\xD6\x00\xCE\xC4\xD6\xD0\xD6'
-    "$conv" -f gb -t big5 "${T[@]}" --report in.gb >out 2>err
+    "$conv" -f gb -t big5 --by-char "${T[@]}" --report in.gb >out 2>err
     rc=$?
     cat >expected <<'TEXT'
 dravon-conv: read 18 bytes, 7 two-byte characters
@@ -308,7 +436,7 @@ TEXT
     : >many
     for c in A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC; do printf "\\xB1\\x$c" >>many; done
     printf '\xB1\xA1\xB1' >>many
-    "$conv" -f gb -t big5 "${T[@]}" --report many - <<<"" >out 2>err
+    "$conv" -f gb -t big5 --by-char "${T[@]}" --report many - <<<"" >out 2>err
     cat >expected <<'TEXT'
 dravon-conv: read 28 bytes, 13 two-byte characters
 dravon-conv: converted 0, kept 13 for want of a counterpart
@@ -320,7 +448,7 @@ TEXT
     # Pairs are counted across reads: a lead byte ends the first 1 MiB read.
     doubled pairs.gb '\xD6\xD0' 20
     { printf a; cat pairs.gb; printf '\xD6'; } >big.gb
-    "$conv" -f gb -t big5 "${T[@]}" --report big.gb >out 2>err
+    "$conv" -f gb -t big5 --by-char "${T[@]}" --report big.gb >out 2>err
     cat >expected <<'TEXT'
 dravon-conv: read 2097154 bytes, 1048576 two-byte characters
 dravon-conv: converted 1048576, kept 0 for want of a counterpart
@@ -328,36 +456,120 @@ dravon-conv: lead bytes without a trail byte, copied: 1
 TEXT
     cmp -s err expected || fail "--report across reads: $(cat err)"
 
-    "$conv" -f gb -t gb --report in.gb >out 2>err
+    "$conv" -f gb -t gb --by-char --report in.gb >out 2>err
     printf 'dravon-conv: read 18 bytes, 7 two-byte characters\ndravon-conv: copied, nothing converted\ndravon-conv: lead bytes without a trail byte, copied: 2\n' >expected
     cmp -s err expected || fail "--report on a copy: $(cat err)"
+
+    # The default mode: each character written as the square and each
+    # sequence copied for being no character, where it is, in UTF-8; the
+    # input is named "-" for standard input.
+    bytes in.gbk 'a\xD6\xD0\xC3\xB8\n\x81\x30\x81\x30\xAA\xA1\xD6'
+    "$conv" -f gb2312 -t big5 "${T[@]}" --report - <in.gbk >out 2>err
+    rc=$?
+    cat >expected <<'TEXT'
+-:1:3: 酶 (C3B8): no Big5 counterpart, written as □ (A1BC)
+-:2:1: 81 30 81 30: a GB18030 four-byte sequence, not a GBK character, copied unchanged
+-:2:2: AA A1: not a GBK character, copied unchanged
+-:2:3: D6: not a GBK character, copied unchanged
+dravon-conv: -: not GBK: 3 byte sequences copied unchanged, the first at line 2, column 1
+dravon-conv: read 13 bytes, 2 two-byte characters
+dravon-conv: converted 1; no counterpart, written as the square: 1
+dravon-conv: not GBK, copied unchanged: 3 byte sequences
+TEXT
+    [ "$rc" = 0 ] && cmp -s err expected || fail "--report, default mode: $rc $(diff err expected)"
+    bytes in.big5 'a\xA4\xA4\xA1\xBC\n\x81\x30\x81\x30\xAA\xA1\xD6'
+    cmp -s out in.big5 || fail "--report, default mode: output differs"
+
+    # Big5 input, over two files: figures for both, lines per file.
+    bytes one.big5 '\xF9\xD6\xA4\xA4'
+    bytes two.big5 '\n\xA4\xE5\x8E\x40'
+    "$conv" -f big5 -t gb2312 "${T[@]}" --report one.big5 two.big5 >out 2>err
+    cat >expected <<'TEXT'
+one.big5:1:1: 碁 (F9D6): no GB2312 counterpart, written as □ (A1F5)
+two.big5:2:2: 8E 40: not a Big5 character, copied unchanged
+dravon-conv: two.big5: not Big5: 1 byte sequence copied unchanged, the first at line 2, column 2
+dravon-conv: read 9 bytes, 3 two-byte characters
+dravon-conv: converted 2; no counterpart, written as the square: 1
+dravon-conv: not Big5, copied unchanged: 1 byte sequence
+TEXT
+    cmp -s err expected || fail "--report, Big5 input: $(diff err expected)"
+    bytes both.gb '\xA1\xF5\xD6\xD0\n\xCE\xC4\x8E\x40'
+    cmp -s out both.gb || fail "--report, Big5 input: output differs"
+}
+
+group_strict() {
+    # Each fault fails the run: no output file, the old one kept, the
+    # first fault named; the same input without --strict converts.
+    local desc args input message
+    while IFS='|' read -r desc args input message; do
+        [ -n "$desc" ] || continue
+        bytes in "$input"
+        echo old >target
+        # shellcheck disable=SC2086
+        run $args --strict "${T[@]}" -o target in
+        [ "$rc" = 1 ] || fail "$desc: exit status $rc"
+        [ "$(cat err)" = "$message" ] || fail "$desc: message '$(cat err)', expected '$message'"
+        [ "$(cat target)" = old ] && [ "$(ls -A | grep -c target)" = 1 ] ||
+            fail "$desc: the target changed or a temporary is left: $(ls -A)"
+        # shellcheck disable=SC2086
+        run $args "${T[@]}" -o target in
+        [ "$rc" = 0 ] || fail "$desc: without --strict, exit status $rc"
+    done <<'CASES'
+no counterpart|-f gb2312 -t big5|\xD6\xD0\n\xCE\xC4\xC3\xB8|dravon-conv: in:2:2: 酶 (C3B8): no Big5 counterpart, written as □ (A1BC) (--strict)
+not a character|-f gbk -t big5|\xD6\xD0\xAA\xA1\xC3\xB8|dravon-conv: in:1:2: AA A1: not a GBK character, copied unchanged (--strict)
+four-byte sequence|-f gbk -t big5|\x81\x30\x81\x30|dravon-conv: in:1:1: 81 30 81 30: a GB18030 four-byte sequence, not a GBK character, copied unchanged (--strict)
+lead byte at the end|-f big5 -t gbk|\xA4\xA4\xA4|dravon-conv: in:1:2: A4: not a Big5 character, copied unchanged (--strict)
+GBK into GB2312|-f gbk -t gb2312|\xD6\xD0\xD5\x66|dravon-conv: in:1:2: 說 (D566): not in GB2312, copied unchanged (--strict)
+Hong Kong code into GB2312|-f big5 -t gb2312|\xA4\xA4\x8E\x40|dravon-conv: in:1:2: 8E 40: not a Big5 character, copied unchanged (--strict)
+CASES
+
+    # The earliest fault is named, whatever its kind.
+    bytes in '\xD6\xD0\xC3\xB8\xAA\xA1'
+    run -f gb2312 -t big5 --strict "${T[@]}" in
+    [ "$(cat err)" = "dravon-conv: in:1:2: 酶 (C3B8): no Big5 counterpart, written as □ (A1BC) (--strict)" ] ||
+        fail "earliest fault: $(cat err)"
+
+    # What the label does not cover but converts well is no fault.
+    bytes in '\xD6\xD0\xD5\x66'
+    bytes expected '\xA4\xA4\xBB\xA1'
+    run -f gb2312 -t big5 --strict "${T[@]}" in
+    [ "$rc" = 0 ] && cmp -s out expected || fail "--strict, GBK labelled GB2312: $rc"
+    [ "$(cat err)" = "dravon-conv: in: 1 character outside GB2312: the file is GBK" ] ||
+        fail "--strict, GBK labelled GB2312: $(cat err)"
 }
 
 group_tables() {
     bytes in.gb '\xD6\xD0'
     mkdir a b
-    table a/dravongb.cod gb D6D0=4141
-    table b/dravongb.cod gb D6D0=4242
+    table a/gbk-to-big5.cod gbk D6D0=4141
+    table b/gbk-to-big5.cod gbk D6D0=4242
     bytes AA AA
     bytes BB BB
 
     DRAVON_TABLES=b run -f gb -t big5 --tables a in.gb
     expect "--tables before DRAVON_TABLES" 0 AA
     DRAVON_TABLES=b run -f gb -t big5 in.gb
-    expect "DRAVON_TABLES before the source tree" 0 BB
+    expect "DRAVON_TABLES before the installed tables" 0 BB
     DRAVON_TABLES=empty-dir run -f gb -t big5 in.gb
     expect_error "DRAVON_TABLES is the only place looked" 1 \
-        "dravon-conv: dravongb.cod: no such table file; looked in empty-dir (DRAVON_TABLES)"
+        "dravon-conv: gbk-to-big5.cod: no such table file; looked in empty-dir (DRAVON_TABLES)"
 
-    # With neither, the build tree's command falls back to the source tree.
-    DRAVON_TABLES= run -f gb -t big5 in.gb
-    if [ -f "$src/data/dravongb.cod" ]; then
-        bytes zhong.big5 '\xA4\xA4'
-        expect "source tree's tables" 0 zhong.big5
-    else
-        expect_error "source tree's tables (absent)" 1 \
-            "dravon-conv: dravongb.cod: no such table file; looked in $src/data (source tree)"
-    fi
+    # With neither, the build tree's command has no installed tables and
+    # reads those the build put beside it.
+    local dir name
+    dir=$(dirname "$conv")
+    bytes zhong.big5 '\xA4\xA4'
+    for name in gbk-to-big5.cod dravongb.cod; do
+        local mode=
+        [ "$name" = dravongb.cod ] && mode=--by-char
+        DRAVON_TABLES= run -f gb -t big5 $mode in.gb
+        if [ -f "$dir/$name" ]; then
+            expect "tables beside the command: $name" 0 zhong.big5
+        else
+            expect_error "tables beside the command: $name (absent)" 1 \
+                "dravon-conv: $name: no such table file; looked in $(dirname "$dir")/share/dravon (installed), $dir (beside the command)"
+        fi
+    done
 }
 
 # The shipped tables, through the command and through the reference model,
@@ -367,17 +579,17 @@ group_model() {
     [ -f "$src/data/dravongb.cod" ] || { echo "no shipped tables: skipped"; return; }
     local a b
     for ((a = 0; a < 256; a += 3)); do
-        for ((b = 0; b < 256; b += 1)); do printf "\\x%02x\\x%02x" "$a" "$b"; done
+        for ((b = 0; b < 256; b += 1)); do printf '\\x%02x\\x%02x' "$a" "$b"; done
     done >pairs.fmt
-    printf "$(cat pairs.fmt)" >pairs
     doubled all.txt "$(cat pairs.fmt)x" 5
+    [ "$(wc -c <all.txt)" = $((32 * (86 * 512 + 1))) ] || fail "the input was not made"
     local direction table from to
     for direction in gb big5; do
         if [ $direction = gb ]; then table=dravongb.cod from=gb2312 to=big5
         else table=dravonbg.cod from=big5 to=gb2312; fi
         "$model" convert $direction "$src/data/$table" <all.txt >want || fail "model: $direction"
-        run -f $from -t $to --tables "$src/data" all.txt
-        expect "$from to $to as the model converts" 0 want
+        run -f $from -t $to --by-char --tables "$src/data" all.txt
+        expect "--by-char: $from to $to as the model converts" 0 want
     done
 }
 

@@ -35,7 +35,8 @@ Trips ReadList(const char *path)
         std::getline(fields, gb, '\t');
         std::getline(fields, big5, '\t');
         std::getline(fields, back, '\t');
-        const unsigned code = static_cast<unsigned>(std::stoul(gb.substr(0, 4), nullptr, 16));
+        const unsigned code =
+            static_cast<unsigned>(std::stoul(gb.substr(0, 4), nullptr, 16));
         trips[code] = {static_cast<unsigned>(std::stoul(big5.substr(0, 4), nullptr, 16)),
                        static_cast<unsigned>(std::stoul(back.substr(0, 4), nullptr, 16))};
     }
@@ -44,8 +45,8 @@ Trips ReadList(const char *path)
 
 unsigned Code(const std::string &pair)
 {
-    return (static_cast<unsigned>(static_cast<unsigned char>(pair[0])) << 8)
-         | static_cast<unsigned char>(pair[1]);
+    return (static_cast<unsigned>(static_cast<unsigned char>(pair[0])) << 8) |
+           static_cast<unsigned char>(pair[1]);
 }
 
 std::string Hex(unsigned code)
@@ -79,12 +80,12 @@ TEST_F(ShippedTablesTest, RoundTripsMatchTheList)
     for (const auto &[code, trip] : actual) {
         const auto it = listed.find(code);
         if (it == listed.end()) {
-            differences += Hex(code) + " goes to " + Hex(trip.first) + " and back to "
-                         + Hex(trip.second) + ", not listed\n";
+            differences += Hex(code) + " goes to " + Hex(trip.first) + " and back to " +
+                           Hex(trip.second) + ", not listed\n";
         } else if (it->second != trip) {
-            differences += Hex(code) + " goes to " + Hex(trip.first) + " and back to "
-                         + Hex(trip.second) + ", listed as " + Hex(it->second.first)
-                         + " and " + Hex(it->second.second) + "\n";
+            differences += Hex(code) + " goes to " + Hex(trip.first) + " and back to " +
+                           Hex(trip.second) + ", listed as " + Hex(it->second.first) +
+                           " and " + Hex(it->second.second) + "\n";
         }
     }
     for (const auto &[code, trip] : listed) {

@@ -15,7 +15,7 @@ namespace dravon::test {
 // Loads dravongb.cod and dravonbg.cod from the working directory through
 // InitCharTbl and then converts whatever code page the machine has.
 class ShippedTablesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
 };
 

@@ -1,4 +1,4 @@
-# Regenerates the tables and the round-trip list into OUT and compares them
+# Regenerates the four tables and the round-trip list into OUT and compares them
 # byte for byte with the committed ones in DATA.
 file(REMOVE_RECURSE ${OUT})
 execute_process(
@@ -9,7 +9,8 @@ if(NOT status EQUAL 0)
 endif()
 
 set(differing)
-foreach(name IN ITEMS dravongb.cod dravonbg.cod roundtrip-gb2312.txt)
+foreach(name IN ITEMS dravongb.cod dravonbg.cod gbk-to-big5.cod big5-to-gbk.cod
+                     roundtrip-gb2312.txt)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E compare_files ${DATA}/${name} ${OUT}/${name}
     RESULT_VARIABLE status)

@@ -4,6 +4,11 @@
 
 namespace dravon::conv {
 
+std::string CommandDir()
+{
+    return {};
+}
+
 std::string InstalledDataDir()
 {
     return DRAVON_INSTALL_DATA_DIR;

@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include <getopt.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -7,67 +9,42 @@ namespace dravon::conv {
 
 namespace {
 
-struct Alias {
-    const char *name;
-    Encoding encoding;
+// Values of the options that have no short form.
+enum : int { kTables = 256, kReport, kStrict, kByChar, kHelp, kVersion };
+
+constexpr option kLongOptions[] = {
+    {"from-code", required_argument, nullptr, 'f'},
+    {"to-code", required_argument, nullptr, 't'},
+    {"output", required_argument, nullptr, 'o'},
+    {"list", no_argument, nullptr, 'l'},
+    {"tables", required_argument, nullptr, kTables},
+    {"report", no_argument, nullptr, kReport},
+    {"strict", no_argument, nullptr, kStrict},
+    {"by-char", no_argument, nullptr, kByChar},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
 };
 
-// Canonical names first; -l prints them in this order.
-constexpr Alias kAliases[] = {
-    {"gb2312", Encoding::Gb2312},
-    {"euc-cn", Encoding::Gb2312},
-    {"gb", Encoding::Gb2312},
-    {"big5", Encoding::Big5},
-    {"big-5", Encoding::Big5},
-};
+// The leading ':' makes a missing value ':' rather than '?'.
+constexpr const char *kShortOptions = ":f:t:o:l";
 
-bool SameIgnoringCase(const std::string &a, const char *b)
+std::string MissingValue(int option)
 {
-    if (a.size() != std::strlen(b))
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(a[i]);
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<unsigned char>(c - 'A' + 'a');
-        if (c != static_cast<unsigned char>(b[i]))
-            return false;
+    switch (option) {
+    case 'f':
+        return "option -f needs an encoding name";
+    case 't':
+        return "option -t needs an encoding name";
+    case 'o':
+        return "option -o needs a file name";
+    default:
+        return "option --tables needs a directory";
     }
-    return true;
 }
 
-// An option that takes a value: "-f X", "-fX", "--from-code X" or
-// "--from-code=X".  Returns true when argv[i] is this option, with value
-// pointing at its argument (null when it is missing), and moves i past it.
-bool TakesValue(int argc, char **argv, int &i, const char *shortName,
-                const char *longName, const char *&value)
+bool SetEncoding(const char *value, Encoding &encoding, std::string &message)
 {
-    const char *arg = argv[i];
-    const char *rest = nullptr;
-    if (shortName != nullptr && std::strncmp(arg, shortName, 2) == 0) {
-        rest = arg + 2;
-    } else if (std::strncmp(arg, longName, std::strlen(longName)) == 0) {
-        rest = arg + std::strlen(longName);
-        if (*rest == '=')
-            ++rest;
-        else if (*rest != '\0')
-            return false;  // a longer option sharing the prefix
-    } else {
-        return false;
-    }
-    if (*rest != '\0')
-        value = rest;
-    else
-        value = i + 1 < argc ? argv[++i] : nullptr;
-    return true;
-}
-
-bool SetEncoding(const char *value, const char *option, Encoding &encoding,
-                 std::string &message)
-{
-    if (value == nullptr) {
-        message = std::string("option ") + option + " needs an encoding name";
-        return false;
-    }
     encoding = EncodingNamed(value);
     if (encoding == Encoding::None) {
         message = std::string("unknown encoding '") + value + "'";
@@ -76,103 +53,140 @@ bool SetEncoding(const char *value, const char *option, Encoding &encoding,
     return true;
 }
 
-}  // namespace
-
-Encoding EncodingNamed(const std::string &name)
+// What is wrong with a command line whose options each parsed.
+bool Consistent(const Options &options, std::string &message)
 {
-    for (const Alias &alias : kAliases)
-        if (SameIgnoringCase(name, alias.name))
-            return alias.encoding;
-    return Encoding::None;
-}
-
-Action ParseOptions(int argc, char **argv, Options &options, std::string &message)
-{
-    bool onlyFiles = false;
-    for (int i = 1; i < argc; ++i) {
-        const char *arg = argv[i];
-        const char *value = nullptr;
-        if (onlyFiles || arg[0] != '-' || std::strcmp(arg, "-") == 0) {
-            options.files.push_back(arg);
-        } else if (std::strcmp(arg, "--") == 0) {
-            onlyFiles = true;
-        } else if (std::strcmp(arg, "--help") == 0) {
-            return Action::Help;
-        } else if (std::strcmp(arg, "--version") == 0) {
-            return Action::Version;
-        } else if (std::strcmp(arg, "-l") == 0 || std::strcmp(arg, "--list") == 0) {
-            return Action::List;
-        } else if (std::strcmp(arg, "--report") == 0) {
-            options.report = true;
-        } else if (TakesValue(argc, argv, i, "-f", "--from-code", value)) {
-            if (!SetEncoding(value, "-f", options.from, message))
-                return Action::UsageError;
-        } else if (TakesValue(argc, argv, i, "-t", "--to-code", value)) {
-            if (!SetEncoding(value, "-t", options.to, message))
-                return Action::UsageError;
-        } else if (TakesValue(argc, argv, i, "-o", "--output", value)) {
-            if (value == nullptr || *value == '\0') {
-                message = "option -o needs a file name";
-                return Action::UsageError;
-            }
-            // "-o -" is standard output, as a file argument "-" is standard input.
-            options.output = std::strcmp(value, "-") == 0 ? nullptr : value;
-        } else if (TakesValue(argc, argv, i, nullptr, "--tables", value)) {
-            if (value == nullptr || *value == '\0') {
-                message = "option --tables needs a directory";
-                return Action::UsageError;
-            }
-            options.tablesDir = value;
-        } else {
-            message = std::string("unknown option '") + arg + "'";
-            return Action::UsageError;
-        }
-    }
     if (options.from == Encoding::None || options.to == Encoding::None) {
         message = options.from == Encoding::None ? "no input encoding given (-f FROM)"
                                                  : "no output encoding given (-t TO)";
-        return Action::UsageError;
+        return false;
     }
-    return Action::Convert;
+    if (options.byChar &&
+        (options.from == Encoding::Gbk || options.to == Encoding::Gbk)) {
+        message = "--by-char converts gb2312 and big5 only";
+        return false;
+    }
+    if (options.byChar && options.strict) {
+        message = "--strict checks the default mode's reading, not --by-char";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Action ParseOptions(int argc, char **argv, Options &options, std::string &message)
+{
+    opterr = 0;
+    optind = 1;
+    int c;
+    while ((c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1) {
+        switch (c) {
+        case 'f':
+            if (!SetEncoding(optarg, options.from, message))
+                return Action::UsageError;
+            break;
+        case 't':
+            if (!SetEncoding(optarg, options.to, message))
+                return Action::UsageError;
+            break;
+        case 'o':
+            if (*optarg == '\0') {
+                message = MissingValue('o');
+                return Action::UsageError;
+            }
+            // "-o -" is standard output, as a file argument "-" is standard input.
+            options.output = std::strcmp(optarg, "-") == 0 ? nullptr : optarg;
+            break;
+        case kTables:
+            if (*optarg == '\0') {
+                message = MissingValue(kTables);
+                return Action::UsageError;
+            }
+            options.tablesDir = optarg;
+            break;
+        case 'l':
+            return Action::List;
+        case kReport:
+            options.report = true;
+            break;
+        case kStrict:
+            options.strict = true;
+            break;
+        case kByChar:
+            options.byChar = true;
+            break;
+        case kHelp:
+            return Action::Help;
+        case kVersion:
+            return Action::Version;
+        case ':':
+            message = MissingValue(optopt);
+            return Action::UsageError;
+        default:
+            // A short option getopt does not know is in optopt; a long one
+            // (unknown, ambiguous or given a value it takes none of) only
+            // in the argument just read.
+            if (optopt != 0 && optopt < kTables)
+                message =
+                    std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+            else
+                message =
+                    std::string("unknown or ambiguous option '") + argv[optind - 1] + "'";
+            return Action::UsageError;
+        }
+    }
+    for (int i = optind; i < argc; ++i)
+        options.files.push_back(argv[i]);
+    return Consistent(options, message) ? Action::Convert : Action::UsageError;
 }
 
 void PrintHelp()
 {
     std::fputs(
-        "Usage: dravon-conv -f FROM -t TO [-o OUTPUT] [--tables DIR] [--report] [FILE...]\n"
-        "Convert Chinese text between GB2312 (EUC-CN) and Big5, character by character,\n"
-        "through the dravon code tables.  With no FILE, or when FILE is -, read standard\n"
-        "input.  Several FILEs are converted one after another into one output.\n"
+        "Usage: dravon-conv -f FROM -t TO [-o OUTPUT] [OPTION...] [FILE...]\n"
+        "Convert Chinese text between GB2312 or GBK and Big5 through the dravon code\n"
+        "tables.  With no FILE, or when FILE is -, read standard input.  Several FILEs\n"
+        "are converted one after another into one output.\n"
         "\n"
         "  -f, --from-code=NAME  encoding of the input\n"
-        "  -t, --to-code=NAME    encoding of the output (the same as FROM copies)\n"
+        "  -t, --to-code=NAME    encoding of the output (the same side as FROM copies)\n"
         "  -o, --output=FILE     write to FILE, replacing it only when all went well;\n"
         "                        FILE may be one of the inputs\n"
         "      --tables=DIR      read the code tables from DIR\n"
-        "      --report          print counts of the characters to standard error\n"
+        "      --report          print counts to standard error and, by line and\n"
+        "                        column, each character written as the white square\n"
+        "                        and each byte sequence copied for not being a "
+        "character\n"
+        "      --strict          fail (exit status 1, -o FILE untouched) at the first\n"
+        "                        such character or sequence\n"
+        "      --by-char         the library's own scan and tables, byte for byte what\n"
+        "                        a host of the library gets (gb2312 and big5 only)\n"
         "  -l, --list            list the encoding names\n"
         "      --help            show this help\n"
         "      --version         show the version\n"
         "\n"
-        "Names: gb2312 (euc-cn, gb) and big5 (big-5), in any case.\n"
-        "GB2312 to Big5 uses the table dravongb.cod, Big5 to GB2312 dravonbg.cod, from\n"
-        "--tables DIR, else $DRAVON_TABLES, else the installed share/dravon, else the\n"
-        "data/ directory of the source tree.\n"
+        "Names: gb2312 (euc-cn, gb), gbk (cp936), big5 (big-5, cp950), in any case.\n"
+        "Input labelled gb2312 or gbk is read as GBK, big5 as code page 950; a byte\n"
+        "sequence that is not a character is copied and counted.  -t gb2312 writes\n"
+        "GB2312 characters, -t gbk GBK ones, -t big5 those of code page 950; a\n"
+        "character the other side lacks becomes the white square.\n"
+        "Tables: gbk-to-big5.cod, big5-to-gbk.cod and dravonbg.cod (--by-char:\n"
+        "dravongb.cod, dravonbg.cod), from --tables DIR, else $DRAVON_TABLES, else the\n"
+        "installed share/dravon, else the directory of the command.\n"
         "\n"
-        "Exit status: 0 on success, 1 when a file or table could not be read or the\n"
-        "output could not be written, 2 for a wrong command line.\n",
+        "Exit status: 0 on success, 1 when a file or table could not be read, the\n"
+        "output could not be written or --strict found a fault, 2 for a wrong\n"
+        "command line.\n",
         stdout);
 }
 
 void PrintVersion()
 {
     std::printf("dravon-conv (dravon) %s\n", DRAVON_VERSION);
-}
-
-void PrintEncodings()
-{
-    std::puts("gb2312 euc-cn gb");
-    std::puts("big5 big-5");
+    std::puts("Copyright 2026 the dravon authors; licensed under the Apache License 2.0.\n"
+              "The tables are made from OpenCC's dictionaries (Apache License 2.0) and\n"
+              "Unihan (Unicode License); their notices are in NOTICE beside the tables.");
 }
 
 }  // namespace dravon::conv

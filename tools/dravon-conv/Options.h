@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace dravon::conv {
+#include "Encoding.h"
 
-enum class Encoding { None, Gb2312, Big5 };
+namespace dravon::conv {
 
 struct Options {
     Encoding from = Encoding::None;
@@ -15,6 +15,8 @@ struct Options {
     const char *output = nullptr;     // -o; standard output when null
     const char *tablesDir = nullptr;  // --tables
     bool report = false;
+    bool strict = false;
+    bool byChar = false;              // the library's own scan and tables
     std::vector<const char *> files;  // "-" is standard input
 };
 
@@ -23,12 +25,8 @@ enum class Action { Convert, Help, Version, List, UsageError };
 // Reads argv into options.  For UsageError, message says what is wrong.
 Action ParseOptions(int argc, char **argv, Options &options, std::string &message);
 
-// The encoding a name stands for, case aside; None when it is unknown.
-Encoding EncodingNamed(const std::string &name);
-
 void PrintHelp();
 void PrintVersion();
-void PrintEncodings();
 
 }  // namespace dravon::conv
 

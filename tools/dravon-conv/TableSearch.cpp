@@ -27,11 +27,10 @@ std::vector<Place> PlacesToLook(const char *tablesDir)
     const char *env = std::getenv("DRAVON_TABLES");
     if (env != nullptr && *env != '\0')
         return {{env, "DRAVON_TABLES"}};
-    std::vector<Place> places;
-    const std::string installed = InstalledDataDir();
-    if (!installed.empty())
-        places.push_back({installed, "installed"});
-    places.push_back({DRAVON_SOURCE_DATA_DIR, "source tree"});
+    std::vector<Place> places{{InstalledDataDir(), "installed"}};
+    const std::string beside = CommandDir();
+    if (!beside.empty())
+        places.push_back({beside, "beside the command"});
     return places;
 }
 

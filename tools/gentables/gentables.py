@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
-"""Generates dravon's code tables, dravongb.cod and dravonbg.cod, from the
-public mapping data installed on a Debian system:
+"""Generates dravon's code tables from the public mapping data installed on
+a Debian system: dravongb.cod and dravonbg.cod (GB2312 and Big5, the tables
+the library reads) and gbk-to-big5.cod and big5-to-gbk.cod (GBK and the
+whole of code page 950, for dravon-conv's reading of real files).  Sources:
 
-- glibc's iconv, for the code-to-Unicode mapping of GB2312 (EUC-CN) and of
-  Big5 (CP950), called through libc itself;
+- glibc's iconv, for the code-to-Unicode mapping of GB2312 (EUC-CN), GBK
+  and Big5 (CP950), called through libc itself;
 - OpenCC's character dictionaries STCharacters and TSCharacters, exported to
   text by opencc_dict;
 - Unihan's kTraditionalVariant and kSimplifiedVariant;
 - data/symbols.txt and data/overrides.txt of this repository.
 
-It writes both tables and the list of GB2312 codes whose round trip through
-Big5 does not come back, prints coverage counts, and on request writes a
-readable listing of both tables for review.  The same sources always give
+It writes the four tables and the list of GB2312 codes whose round trip
+through Big5 does not come back, prints coverage counts, and on request
+writes a readable listing of the tables for review.  The same sources always give
 the same bytes.
 """
 
@@ -23,21 +25,37 @@ import os
 import subprocess
 import sys
 import tempfile
+import unicodedata
 
 GB_CHARSET = "EUC-CN"
+GBK_CHARSET = "GBK"
 BIG5_CHARSET = "CP950"
 
 OPENCC_DIR = "/usr/share/opencc"
 UNIHAN_VARIANTS = "/usr/share/unicode/Unihan_Variants.txt.bz2"
 
+# A record for a code that is not a character of the source charset: the
+# library keeps the input pair, so user-defined characters pass unchanged.
 NO_COUNTERPART = b"  "
+# The white square, the usual Chinese mark for a missing character, written
+# for a character the target charset has no counterpart for.  GBK writes it
+# where GB2312 does.
+SQUARE = "\u25a1"
+SQUARE_CODE = {GB_CHARSET: 0xA1F5, GBK_CHARSET: 0xA1F5, BIG5_CHARSET: 0xA1BC}
 
 GB_CODES = [(lead << 8) | trail
             for lead in range(0xA1, 0xFF) for trail in range(0xA1, 0xFF)]
 BIG5_TRAILS = list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF))
 BIG5_CODES = [(lead << 8) | trail
               for lead in range(0xA1, 0xFF) for trail in BIG5_TRAILS]
+# The whole two-byte space of GBK and of code page 950, lead bytes from 0x81.
+GBK_TRAILS = list(range(0x40, 0x7F)) + list(range(0x80, 0xFF))
+GBK_CODES = [(lead << 8) | trail
+             for lead in range(0x81, 0xFF) for trail in GBK_TRAILS]
+CP950_CODES = [(lead << 8) | trail
+               for lead in range(0x81, 0xFF) for trail in BIG5_TRAILS]
 assert len(GB_CODES) == 8836 and len(BIG5_CODES) == 14758
+assert len(GBK_CODES) == 23940 and len(CP950_CODES) == 19782
 
 
 # --- Sources -----------------------------------------------------------------
@@ -227,57 +245,195 @@ def invert(opencc):
     return {ch: [key for _, key in sorted(keys)] for ch, keys in inverse.items()}
 
 
-def choose(ch, target, opencc, reverse, unihan, symbols, overrides):
+class Sources:
+    """What the rules of one direction read: the target charset's
+    character-to-code map, OpenCC's dictionary of that direction, the other
+    direction's inverted (a character that no rule maps still finds the one
+    whose conversion gives it), Unihan's variants towards the target, and
+    the symbol equivalences and overrides of that direction."""
+
+    def __init__(self, target, opencc, reverse, unihan, symbols, overrides):
+        self.target = target
+        self.opencc = opencc
+        self.reverse = reverse
+        self.unihan = unihan
+        self.symbols = symbols
+        self.overrides = overrides
+
+
+# The usual order of the hanzi rules: a conversion first, then the character
+# itself, then a variant.
+HANZI_ORDER = ("opencc", "same", "unihan", "reverse")
+
+
+def hanzi_step(step, ch, src):
+    if step == "same":
+        return ch if ch in src.target else None
+    candidates = {"opencc": src.opencc, "unihan": src.unihan,
+                  "reverse": src.reverse}[step].get(ch, [])
+    return next((c for c in candidates if c in src.target), None)
+
+
+def number_form(ch, target):
+    """An enclosed or punctuated number (circled, parenthesised, with a full
+    stop) as its number alone, when that is one character: a fullwidth
+    digit or a hanzi numeral.  Two-digit ones do not fit one code."""
+    plain = unicodedata.normalize("NFKC", ch)
+    core = plain.strip("().")
+    if plain == ch or len(core) != 1 or unicodedata.numeric(core, None) is None:
+        return None
+    if "0" <= core <= "9":
+        core = chr(ord(core) + 0xFEE0)
+    return core if core in target else None
+
+
+def other_case(ch, target):
+    """The same letter in the other case (small roman numerals as capital
+    ones)."""
+    for other in (ch.upper(), ch.lower()):
+        if other != ch and len(other) == 1 and other in target:
+            return other
+    return None
+
+
+def box_arms(ch):
+    """The arms (up, down, left, right) of a solid box-drawing line, or None
+    for anything else.  Arcs count as corners."""
+    name = unicodedata.name(ch, "")
+    if not name.startswith("BOX DRAWINGS ") or "DASH" in name or "DIAGONAL" in name:
+        return None
+    words = {"UP": "u", "DOWN": "d", "LEFT": "l", "RIGHT": "r",
+             "VERTICAL": "ud", "HORIZONTAL": "lr"}
+    return frozenset("".join(words.get(w, "") for w in name.split()[2:]))
+
+
+def light_boxes():
+    """The light solid lines of the box-drawing block by their arms."""
+    boxes = {}
+    for ch in map(chr, range(0x2500, 0x2580)):
+        name = unicodedata.name(ch, "")
+        if (name.startswith("BOX DRAWINGS LIGHT ")
+                and not any(w in name for w in ("HEAVY", "DOUBLE", "SINGLE", "ARC",
+                                                "DASH", "DIAGONAL"))):
+            boxes[box_arms(ch)] = ch
+    return boxes
+
+
+LIGHT_BOXES = light_boxes()
+
+
+def box_shape(ch, target):
+    """A box-drawing line of mixed weights or a rounded corner as the light
+    line of the same shape."""
+    arms = box_arms(ch)
+    light = LIGHT_BOXES.get(arms) if arms else None
+    return light if light in target and light != ch else None
+
+
+# Symbols that neither Unicode identity nor symbols.txt maps still take a
+# close form where the data gives one.
+SYMBOL_FALLBACKS = (("number", number_form), ("case", other_case),
+                    ("shape", box_shape))
+
+
+def choose(ch, src, order=HANZI_ORDER):
     """The counterpart of ch in the target charset and the rule that gave
-    it, or (None, rule) when there is none.  reverse is the other
-    direction's OpenCC dictionary inverted: a character that no rule maps
-    still finds the one whose conversion gives it."""
-    if ch in overrides:
-        dst = overrides[ch]
-        if dst not in target:
+    it, or (None, "none") when there is none."""
+    if ch in src.overrides:
+        dst = src.overrides[ch]
+        if dst not in src.target:
             sys.exit("gentables: override %s -> %s: the target charset lacks %s"
                      % (ch, dst, dst))
         return dst, "override"
     if not is_hanzi(ch):
-        if ch in target:
+        if ch in src.target:
             return ch, "same"
-        if ch in symbols and symbols[ch] in target:
-            return symbols[ch], "symbol"
+        if ch in src.symbols and src.symbols[ch] in src.target:
+            return src.symbols[ch], "symbol"
+        for rule, find in SYMBOL_FALLBACKS:
+            dst = find(ch, src.target)
+            if dst is not None:
+                return dst, rule
         return None, "none"
-    for candidate in opencc.get(ch, []):
-        if candidate in target:
-            return candidate, "opencc"
-    if ch in target:
-        return ch, "same"
-    for variant in unihan.get(ch, []):
-        if variant in target:
-            return variant, "unihan"
-    for source in reverse.get(ch, []):
-        if source in target:
-            return source, "reverse"
+    for step in order:
+        dst = hanzi_step(step, ch, src)
+        if dst is not None:
+            return dst, step
     return None, "none"
 
 
-def build(source, target_code, opencc, reverse, unihan, symbols, overrides, codes):
+def build(source, src, codes):
     """Records for every code in order, with the chosen character and the
-    rule behind each."""
+    rule behind each: (code, character or None, counterpart or None, rule)."""
     records = []
     for code in codes:
         ch = source.get(code)
         if ch is None:
             records.append((code, None, None, "outside"))
+        else:
+            records.append((code, ch) + choose(ch, src))
+    return records
+
+
+def build_gbk_to_big5(gbk_to_char, gb_records, src):
+    """GBK to Big5.  The codes of GB2312 take the GB2312 table's records, so
+    both tables agree there.  A character that only GBK adds and that Big5
+    has stays itself: a GBK text writes a traditional form on purpose."""
+    from_gb = {code: record for code, *record in gb_records if record[0] is not None}
+    records = []
+    for code in GBK_CODES:
+        ch = gbk_to_char.get(code)
+        if code in from_gb:
+            records.append((code,) + tuple(from_gb[code]))
+        elif ch is None:
+            records.append((code, None, None, "outside"))
+        else:
+            order = ("same", "opencc", "unihan", "reverse")
+            records.append((code, ch) + choose(ch, src, order))
+    return records
+
+
+def build_big5_to_gbk(b5_to_char, b5_records, gb_code, src):
+    """Big5 (the whole of code page 950) to GBK.  GBK holds every Big5
+    hanzi, so a character keeps itself unless GBK has its simplified form.
+    Where the GB2312 table had a counterpart in GB2312 by a rule of its
+    own, this table keeps it; where it stood in a substitute for a
+    character GB2312 lacks (妳 to 你, 鎔 to 熔), GBK writes the character
+    or its simplified form (妳, 镕).  An override whose source GB2312 has
+    is a choice between two characters of GB2312 and holds here too."""
+    from_gb = {code: dst for code, ch, dst, _ in b5_records if dst is not None}
+    overrides = {ch: dst for ch, dst in src.overrides.items() if ch in gb_code}
+    own = Sources(src.target, src.opencc, src.reverse, src.unihan, src.symbols,
+                  overrides)
+    gb_codes = set(gb_code.values())
+    records = []
+    for code in CP950_CODES:
+        ch = b5_to_char.get(code)
+        if ch is None:
+            records.append((code, None, None, "outside"))
             continue
-        dst, rule = choose(ch, target_code, opencc, reverse, unihan, symbols,
-                           overrides)
+        order = HANZI_ORDER if ch in gb_code else ("opencc", "unihan", "reverse", "same")
+        dst, rule = choose(ch, own, order)
+        gb_dst = from_gb.get(code)
+        # The rules above give the GB2312 table's choice wherever they land
+        # on a code of GB2312; a change that breaks this needs a look.
+        if (dst is not None and gb_dst is not None and src.target[dst] in gb_codes
+                and src.target[dst] != src.target[gb_dst]):
+            sys.exit("gentables: Big5 %04X %s: GBK gets %s, GB2312 %s"
+                     % (code, ch, dst, gb_dst))
         records.append((code, ch, dst, rule))
     return records
 
 
-def encode(records, target_code):
+def encode(records, target_code, missing):
+    """The table file: two bytes of the counterpart and a line feed per
+    record; missing is written for a character without one."""
     out = bytearray()
-    for _, _, dst, _ in records:
-        if dst is None:
+    for _, ch, dst, _ in records:
+        if ch is None:
             out += NO_COUNTERPART
+        elif dst is None:
+            out += missing
         else:
             code = target_code[dst]
             out += bytes([code >> 8, code & 0xFF])
@@ -287,6 +443,16 @@ def encode(records, target_code):
     assert b"\x1a" not in out and b"\r" not in out
     assert all(out[i] and out[i + 1] for i in range(0, len(out), 3))
     return bytes(out)
+
+
+def converted(table, codes):
+    """Each code as the library converts it with this table: the entry's
+    pair, or the code itself where the entry is the no-counterpart mark."""
+    result = {}
+    for i, code in enumerate(codes):
+        lead, trail = table[3 * i], table[3 * i + 1]
+        result[code] = code if lead == 0x20 else (lead << 8) | trail
+    return result
 
 
 # --- Reports -----------------------------------------------------------------
@@ -307,54 +473,60 @@ def coverage(name, records):
         changed = counts.get((kind, "changed"), 0)
         same = counts.get((kind, "same"), 0)
         none = counts.get((kind, "none"), 0)
-        lines.append("%s %-7s %5d codes: %5d mapped to another character, "
+        lines.append("%-12s %-7s %5d codes: %5d mapped to another character, "
                      "%5d to the same character, %4d without counterpart"
                      % (name, kind, changed + same + none, changed, same, none))
-    lines.append("%s %5d records, %d of them outside the charset"
+    lines.append("%-12s %5d records, %d of them not characters of the charset"
                  % (name, len(records), outside))
     rules = {}
     for _, ch, _, rule in records:
         if ch is not None:
             rules[rule] = rules.get(rule, 0) + 1
-    lines.append("%s by rule: %s" % (name, ", ".join(
+    lines.append("%-12s by rule: %s" % (name, ", ".join(
         "%s %d" % (rule, rules[rule]) for rule in sorted(rules))))
     return lines
 
 
-def listing(records, target_code, title):
+def listing(records, target_code, missing, title):
     lines = ["# " + title]
     for code, ch, dst, rule in records:
         if ch is None:
             continue
-        if dst is None:
+        if dst is None and missing is None:
             lines.append("%04X %s ->      (%s)" % (code, ch, rule))
         else:
-            lines.append("%04X %s -> %04X %s (%s)"
-                         % (code, ch, target_code[dst], dst, rule))
+            shown = dst if dst is not None else SQUARE
+            code_shown = target_code[dst] if dst is not None else missing
+            lines.append("%04X %s -> %04X %s (%s)" % (code, ch, code_shown, shown, rule))
     return lines
 
 
-def round_trips(gb_to_char, b5_to_char, gb_records, b5_records, b5_code, gb_code):
+def round_trips(gb_to_char, b5_to_char, gb_table, b5_table, gb_records, b5_records):
     """GB2312 codes that do not come back from Big5, as the library converts:
     a code whose entry is the no-counterpart mark is kept, and the kept bytes
-    are then read as a Big5 code."""
-    to_b5 = {code: (b5_code[dst] if dst else None) for code, _, dst, _ in gb_records}
-    to_gb = {code: (gb_code[dst] if dst else None) for code, _, dst, _ in b5_records}
+    are then read as a code of the other charset."""
+    to_b5 = converted(gb_table, GB_CODES)
+    to_gb = converted(b5_table, BIG5_CODES)
+    gb_dst = {code: dst for code, _, dst, _ in gb_records}
+    b5_dst = {code: dst for code, _, dst, _ in b5_records}
     lines = []
     for code in GB_CODES:
         ch = gb_to_char.get(code)
         if ch is None:
             continue
-        mid = to_b5[code] if to_b5[code] is not None else code
-        back = to_gb.get(mid) if to_gb.get(mid) is not None else mid
+        mid = to_b5[code]
+        back = to_gb.get(mid, mid)
         if back == code:
             continue
         mid_ch = b5_to_char.get(mid, "?")
         back_ch = gb_to_char.get(back, "?")
-        if to_b5[code] is None:
-            reason = "Big5 has no counterpart, so the code is kept and read as Big5"
-        elif to_gb.get(mid) is None:
-            reason = "%s has no GB2312 counterpart, so it is kept and read as GB2312" % mid_ch
+        if gb_dst[code] is None:
+            reason = ("Big5 has no counterpart, so the code is kept and read as Big5"
+                      if mid == code else "Big5 has no counterpart: it becomes the square")
+        elif b5_dst.get(mid) is None:
+            reason = ("%s has no GB2312 counterpart, so it is kept and read as GB2312" % mid_ch
+                      if back == mid else
+                      "%s has no GB2312 counterpart: it comes back as the square" % mid_ch)
         elif back_ch == mid_ch:
             reason = "%s is a GB2312 character too, so it comes back as itself" % mid_ch
         elif to_b5.get(back) == mid:
@@ -378,13 +550,29 @@ def main():
     parser.add_argument("--data", default=default_data,
                         help="directory holding symbols.txt and overrides.txt")
     parser.add_argument("--listing",
-                        help="also write a readable listing of both tables to "
+                        help="also write a readable listing of the tables to "
                              "this file, or to standard output for -")
+    parser.add_argument("--keep-pairs", action="store_true",
+                        help="write the no-counterpart mark, which keeps the "
+                             "input pair, instead of the white square for a "
+                             "character the other charset lacks")
     args = parser.parse_args()
 
     iconv = Iconv()
     gb_to_char, gb_code = read_charset(iconv, GB_CHARSET, GB_CODES)
-    b5_to_char, b5_code = read_charset(iconv, BIG5_CHARSET, BIG5_CODES)
+    gbk_to_char, gbk_code = read_charset(iconv, GBK_CHARSET, GBK_CODES)
+    b5_to_char, b5_code = read_charset(iconv, BIG5_CHARSET, CP950_CODES)
+    for charset, to_char in ((GB_CHARSET, gb_to_char), (GBK_CHARSET, gbk_to_char),
+                             (BIG5_CHARSET, b5_to_char)):
+        if to_char.get(SQUARE_CODE[charset]) != SQUARE:
+            sys.exit("gentables: %s %04X is not the white square"
+                     % (charset, SQUARE_CODE[charset]))
+    # glibc's GBK names two codes of GB2312 by other characters (A1A4 the
+    # middle dot U+00B7, A1AA the em dash, while GBK's own A844 is GB2312's
+    # dash U+2015).  GBK as a target takes both names, GB2312's first, so
+    # that a GB2312 choice is written as the GB2312 table writes it.
+    gbk_target = dict(gbk_code)
+    gbk_target.update(gb_code)
     with tempfile.TemporaryDirectory(prefix="gentables-") as workdir:
         s2t = read_opencc("STCharacters", workdir)
         t2s = read_opencc("TSCharacters", workdir)
@@ -392,27 +580,42 @@ def main():
     sym_gb2b5, sym_b52gb = read_rules_file(os.path.join(args.data, "symbols.txt"))
     over_gb2b5, over_b52gb = read_rules_file(os.path.join(args.data, "overrides.txt"))
 
-    check_rules("symbols.txt", sym_gb2b5, gb_code, b5_code, identity_unused=True)
+    check_rules("symbols.txt", sym_gb2b5, gbk_target, b5_code, identity_unused=True)
     check_rules("symbols.txt", sym_b52gb, b5_code, gb_code, identity_unused=True)
     check_rules("overrides.txt", over_gb2b5, gb_code, b5_code)
     check_rules("overrides.txt", over_b52gb, b5_code, gb_code)
 
-    gb_records = build(gb_to_char, b5_code, s2t, invert(t2s), unihan_trad,
-                       sym_gb2b5, over_gb2b5, GB_CODES)
-    b5_records = build(b5_to_char, gb_code, t2s, invert(s2t), unihan_simp,
-                       sym_b52gb, over_b52gb, BIG5_CODES)
+    to_big5 = Sources(b5_code, s2t, invert(t2s), unihan_trad, sym_gb2b5, over_gb2b5)
+    gb_records = build(gb_to_char, to_big5, GB_CODES)
+    b5_to_gb2312 = {c: ch for c, ch in b5_to_char.items() if c >> 8 >= 0xA1}
+    b5_records = build(b5_to_gb2312, Sources(gb_code, t2s, invert(s2t), unihan_simp,
+                                             sym_b52gb, over_b52gb), BIG5_CODES)
+    gbk_records = build_gbk_to_big5(gbk_to_char, gb_records, to_big5)
+    cp950_records = build_big5_to_gbk(
+        b5_to_char, b5_records, gb_code,
+        Sources(gbk_target, t2s, invert(s2t), unihan_simp, sym_b52gb, over_b52gb))
 
-    outputs = {
-        "dravongb.cod": encode(gb_records, b5_code),
-        "dravonbg.cod": encode(b5_records, gb_code),
-        "roundtrip-gb2312.txt": "\n".join(
-            ["# GB2312 codes whose round trip through Big5 does not come back,",
-             "# generated by tools/gentables/gentables.py.  Columns: the GB2312",
-             "# code, the Big5 code it becomes, the GB2312 code that comes back,",
-             "# and why.",
-             ] + round_trips(gb_to_char, b5_to_char, gb_records, b5_records,
-                             b5_code, gb_code)).encode("utf-8") + b"\n",
+    def missing(charset):
+        if args.keep_pairs:
+            return NO_COUNTERPART
+        return bytes([SQUARE_CODE[charset] >> 8, SQUARE_CODE[charset] & 0xFF])
+
+    tables = {
+        "dravongb.cod": (gb_records, b5_code, BIG5_CHARSET),
+        "dravonbg.cod": (b5_records, gb_code, GB_CHARSET),
+        "gbk-to-big5.cod": (gbk_records, b5_code, BIG5_CHARSET),
+        "big5-to-gbk.cod": (cp950_records, gbk_target, GBK_CHARSET),
     }
+    outputs = {name: encode(records, target, missing(charset))
+               for name, (records, target, charset) in tables.items()}
+    outputs["roundtrip-gb2312.txt"] = "\n".join(
+        ["# GB2312 codes whose round trip through Big5 does not come back,",
+         "# generated by tools/gentables/gentables.py.  Columns: the GB2312",
+         "# code, the Big5 code it becomes, the GB2312 code that comes back,",
+         "# and why.",
+         ] + round_trips(gb_to_char, b5_to_char, outputs["dravongb.cod"],
+                         outputs["dravonbg.cod"], gb_records, b5_records)
+    ).encode("utf-8") + b"\n"
     os.makedirs(args.out, exist_ok=True)
     for name, content in outputs.items():
         with open(os.path.join(args.out, name), "wb") as f:
@@ -422,8 +625,13 @@ def main():
     # error.
     report = sys.stdout
     if args.listing:
-        lines = (listing(gb_records, b5_code, "GB2312 -> Big5 (dravongb.cod)")
-                 + listing(b5_records, gb_code, "Big5 -> GB2312 (dravonbg.cod)"))
+        lines = []
+        for name, (records, target, charset) in tables.items():
+            square = None if args.keep_pairs else SQUARE_CODE[charset]
+            title = {"dravongb.cod": "GB2312 -> Big5", "dravonbg.cod": "Big5 -> GB2312",
+                     "gbk-to-big5.cod": "GBK -> Big5",
+                     "big5-to-gbk.cod": "Big5 (code page 950) -> GBK"}[name]
+            lines += listing(records, target, square, "%s (%s)" % (title, name))
         text = "\n".join(lines) + "\n"
         if args.listing == "-":
             sys.stdout.buffer.write(text.encode("utf-8"))
@@ -432,7 +640,8 @@ def main():
             with open(args.listing, "w", encoding="utf-8") as f:
                 f.write(text)
 
-    for line in coverage("GB2312->Big5", gb_records) + coverage("Big5->GB2312", b5_records):
+    for line in (coverage("GB2312->Big5", gb_records) + coverage("Big5->GB2312", b5_records)
+                 + coverage("GBK->Big5", gbk_records) + coverage("CP950->GBK", cp950_records)):
         print(line, file=report)
     trips = outputs["roundtrip-gb2312.txt"].count(b"\n") - 4
     print("GB2312 codes not coming back through Big5: %d of %d"

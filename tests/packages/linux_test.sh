@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Opens a Linux package the package step made, as a user would unpack it,
+# and checks what is inside: the files and their layout, the version in
+# each place that carries it, the packaged dravon-conv converting the
+# sample with the packaged tables, and a C program built against the
+# unpacked prefix through its CMake package and its pkg-config file.
+#
+#   linux_test.sh deb|tgz BUILD_DIR SOURCE_DIR VERSION ARCHIVE_NAME
+#
+# ARCHIVE_NAME is the .tar.gz's name without its extension.
+set -euo pipefail
+kind=$1
+build=$2
+src=$3
+version=$4
+archive_name=$5
+
+fail() { echo "package.$kind: $*"; exit 1; }
+need() { command -v "$1" >/dev/null || fail "$1 not found; install the Debian package $2"; }
+need pkg-config pkg-config
+need objdump binutils
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/dravon-package-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+case $kind in
+  deb)
+    need dpkg-deb dpkg
+    need dpkg-architecture dpkg-dev
+    arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+    multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+    package=$build/dravon_${version}_${arch}.deb
+    [ -f "$package" ] || fail "no $package; run the package step first"
+    dpkg-deb -f "$package" Package Version Architecture Depends >"$work/fields"
+    grep -qx "Package: dravon" "$work/fields" &&
+      grep -qx "Version: $version" "$work/fields" &&
+      grep -qx "Architecture: $arch" "$work/fields" || fail "control fields: $(cat "$work/fields")"
+    # Computed by dpkg-shlibdeps from what the binaries link, not written
+    # by hand.
+    grep -Eq '^Depends: .*libc6 \(>= [0-9.]+\)' "$work/fields" &&
+      grep -Eq '^Depends: .*libstdc\+\+6 \(>= [0-9.]+\)' "$work/fields" ||
+      fail "dependencies not computed: $(grep Depends "$work/fields" || echo none)"
+    dpkg-deb -x "$package" "$work/root"
+    prefix=$work/root/usr
+    libdir=$prefix/lib/$multiarch
+    ;;
+  tgz)
+    package=$build/$archive_name.tar.gz
+    [ -f "$package" ] || fail "no $package; run the package step first"
+    mkdir "$work/root"
+    tar -xzf "$package" -C "$work/root"
+    prefix=$work/root/$archive_name
+    [ -d "$prefix" ] || fail "the archive has no top directory $archive_name"
+    libdir=$(dirname "$(find "$prefix" -name libdravon.so -print -quit)")
+    ;;
+  *)
+    fail "unknown kind $kind"
+    ;;
+esac
+
+for f in \
+    "$libdir/libdravon.so.$version" "$libdir/libdravon.so" \
+    "$prefix/include/dravon.h" \
+    "$libdir/cmake/dravon/dravonConfig.cmake" \
+    "$libdir/cmake/dravon/dravonConfigVersion.cmake" \
+    "$libdir/cmake/dravon/dravonTargets.cmake" \
+    "$libdir/pkgconfig/dravon.pc" \
+    "$prefix/bin/dravon-conv" \
+    "$prefix/share/dravon/dravongb.cod" "$prefix/share/dravon/dravonbg.cod" \
+    "$prefix/share/dravon/NOTICE" \
+    "$prefix/share/doc/dravon/copyright" "$prefix/share/doc/dravon/LICENSE" \
+    "$prefix/share/doc/dravon/NOTICE"; do
+  [ -e "$f" ] || fail "missing ${f#"$work/root/"}"
+done
+soname=$(objdump -p "$libdir/libdravon.so" | awk '$1 == "SONAME" { print $2 }')
+[ "$soname" = libdravon.so.${version%%.*} ] && [ -L "$libdir/$soname" ] ||
+  fail "SONAME '$soname' or its link is wrong"
+objdump -h "$libdir/libdravon.so.$version" | grep -q '\.debug_' && fail "the library is not stripped"
+for table in dravongb.cod dravonbg.cod; do
+  cmp -s "$src/data/$table" "$prefix/share/dravon/$table" || fail "$table differs from data/$table"
+done
+grep -q "Unicode License" "$prefix/share/dravon/NOTICE" &&
+  grep -q "Apache License 2.0" "$prefix/share/dravon/NOTICE" || fail "NOTICE lacks the data's notices"
+cmp -s "$src/LICENSE" "$prefix/share/doc/dravon/LICENSE" || fail "LICENSE differs"
+
+# The one version, everywhere it is written.
+grep -qx "Version: $version" "$libdir/pkgconfig/dravon.pc" || fail "dravon.pc: not version $version"
+grep -q "PACKAGE_VERSION \"$version\"" "$libdir/cmake/dravon/dravonConfigVersion.cmake" ||
+  fail "dravonConfigVersion.cmake: not version $version"
+"$prefix/bin/dravon-conv" --version >"$work/version"
+head -n 1 "$work/version" | grep -qx "dravon-conv (dravon) $version" &&
+  grep -q "Apache License 2.0" "$work/version" || fail "dravon-conv --version: $(cat "$work/version")"
+
+# The packaged command converts the sample with the packaged tables, the
+# same bytes as the build's own command with the source's tables.
+sample=$src/examples/sample-gb2312.txt
+(cd "$work" && env -u DRAVON_TABLES "$prefix/bin/dravon-conv" -f gb2312 -t big5 "$sample" >packaged.txt) ||
+  fail "the packaged dravon-conv failed"
+"$build/dravon-conv" --tables "$src/data" -f gb2312 -t big5 "$sample" >"$work/built.txt"
+cmp -s "$work/packaged.txt" "$work/built.txt" || fail "the packaged dravon-conv converts otherwise"
+cmp -s "$work/packaged.txt" "$sample" && fail "the packaged dravon-conv did not convert"
+# It found the tables under its own prefix: with the table of its default
+# mode emptied it says so, naming the file.
+cp -a "$prefix/share/dravon" "$work/tables-kept"
+: >"$prefix/share/dravon/gbk-to-big5.cod"
+if msg=$(env -u DRAVON_TABLES "$prefix/bin/dravon-conv" -f gb2312 -t big5 "$sample" 2>&1 >/dev/null); then
+  fail "the packaged dravon-conv does not read the packaged tables"
+fi
+case $msg in
+  *"$prefix/share/dravon/gbk-to-big5.cod"*) ;;
+  *) fail "the packaged dravon-conv does not read the packaged tables: $msg" ;;
+esac
+cp "$work/tables-kept/gbk-to-big5.cod" "$prefix/share/dravon/gbk-to-big5.cod"
+
+# A C program built against the unpacked prefix, through find_package and
+# through pkg-config, run in an empty directory (it writes its own tables).
+run_consumer() {
+  mkdir "$work/run-$1"
+  (cd "$work/run-$1" && LC_ALL=zh_CN.UTF-8 LD_LIBRARY_PATH=$libdir "$2") >"$work/run-$1.log" ||
+    fail "consumer through $1: $(cat "$work/run-$1.log")"
+}
+cmake -S "$src/tests/consumer" -B "$work/consumer-cmake" -DCMAKE_PREFIX_PATH="$prefix" \
+    >"$work/configure.log" 2>&1 || fail "consumer configure: $(cat "$work/configure.log")"
+cmake --build "$work/consumer-cmake" >"$work/build.log" 2>&1 || fail "consumer build: $(cat "$work/build.log")"
+run_consumer cmake "$work/consumer-cmake/consumer"
+flags=$(PKG_CONFIG_PATH=$libdir/pkgconfig pkg-config --cflags --libs dravon)
+# shellcheck disable=SC2086
+cc -o "$work/consumer-pc" "$src/tests/consumer/consumer.c" $flags
+run_consumer pkg-config "$work/consumer-pc"
+
+echo "package.$kind: ok ($(basename "$package"))"
