@@ -65,12 +65,12 @@ std::string CaseName(const char *name, const Input &input)
 // source and destination lie to each other, and malloc alone would make
 // that differ from input to input.
 class Buffer {
-public:
+  public:
     void Assign(const std::vector<unsigned char> &bytes, size_t offset)
     {
         storage_.assign(bytes.size() + 2 * kPage, 0);
-        data_ = storage_.data() + (kPage - reinterpret_cast<uintptr_t>(storage_.data()) % kPage) +
-                offset;
+        data_ = storage_.data() +
+                (kPage - reinterpret_cast<uintptr_t>(storage_.data()) % kPage) + offset;
         std::memcpy(data_, bytes.data(), bytes.size());
         size_ = bytes.size();
     }
@@ -78,7 +78,7 @@ public:
     size_t size() const { return size_; }
     unsigned char operator[](size_t i) const { return data_[i]; }
 
-private:
+  private:
     static constexpr size_t kPage = 4096;
     std::vector<unsigned char> storage_;
     unsigned char *data_ = nullptr;
@@ -116,8 +116,8 @@ void SetShare(benchmark::State &state, const Buffer &text)
             twoByte += 2;
         i += step;
     }
-    state.counters["two_byte_share"] = static_cast<double>(twoByte) /
-                                       static_cast<double>(text.size() - 1);
+    state.counters["two_byte_share"] =
+        static_cast<double>(twoByte) / static_cast<double>(text.size() - 1);
 }
 
 void Finish(benchmark::State &state, size_t bytes)
@@ -214,9 +214,11 @@ void ShortCase(benchmark::State &state, Input input, size_t length)
             if (plain)
                 PlainLoop(in, o, input.direction);
             else if (gb)
-                Local2UniChar(reinterpret_cast<const char *>(in), reinterpret_cast<char *>(o));
+                Local2UniChar(reinterpret_cast<const char *>(in),
+                              reinterpret_cast<char *>(o));
             else
-                Uni2LocalChar(reinterpret_cast<const char *>(in), reinterpret_cast<char *>(o));
+                Uni2LocalChar(reinterpret_cast<const char *>(in),
+                              reinterpret_cast<char *>(o));
         }
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
@@ -294,12 +296,16 @@ void RegisterCases(size_t tableBytes)
         for (Direction d : directions) {
             for (int p : percents) {
                 const Input input{d, p, size};
-                const char *pub = d == Direction::GbToBig5 ? "Local2UniChar" : "Uni2LocalChar";
-                benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy, input);
-                benchmark::RegisterBenchmark(CaseName("strlen", input).c_str(), Strlen, input);
+                const char *pub =
+                    d == Direction::GbToBig5 ? "Local2UniChar" : "Uni2LocalChar";
+                benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy,
+                                             input);
+                benchmark::RegisterBenchmark(CaseName("strlen", input).c_str(), Strlen,
+                                             input);
                 benchmark::RegisterBenchmark(CaseName("ConvertChars", input).c_str(),
                                              ConvertCharsCase, input);
-                benchmark::RegisterBenchmark(CaseName(pub, input).c_str(), PublicCase, input);
+                benchmark::RegisterBenchmark(CaseName(pub, input).c_str(), PublicCase,
+                                             input);
             }
         }
     }
@@ -317,24 +323,30 @@ void RegisterCases(size_t tableBytes)
             continue;
         }
         const Input input{real.direction, -1, 64 * kMiB, real.name};
-        const char *pub = real.direction == Direction::GbToBig5 ? "Local2UniChar" : "Uni2LocalChar";
+        const char *pub =
+            real.direction == Direction::GbToBig5 ? "Local2UniChar" : "Uni2LocalChar";
         benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy, input);
         benchmark::RegisterBenchmark(CaseName("plain", input).c_str(), PlainCase, input);
         benchmark::RegisterBenchmark(CaseName(pub, input).c_str(), PublicCase, input);
         for (size_t length : {8, 16, 32, 64, 256}) {
-            const std::string suffix = std::string("/") + DirectionName(real.direction) + "/" +
-                                       real.name + "/" + std::to_string(length) + "B";
-            benchmark::RegisterBenchmark(("plain" + suffix).c_str(), ShortCase<true>, input,
+            const std::string suffix = std::string("/") + DirectionName(real.direction) +
+                                       "/" + real.name + "/" + std::to_string(length) +
+                                       "B";
+            benchmark::RegisterBenchmark(("plain" + suffix).c_str(), ShortCase<true>,
+                                         input, length);
+            benchmark::RegisterBenchmark((pub + suffix).c_str(), ShortCase<false>, input,
                                          length);
-            benchmark::RegisterBenchmark((pub + suffix).c_str(), ShortCase<false>, input, length);
         }
     }
     for (Direction d : directions) {
         for (int p : percents) {
             const Input input{d, p, kInPlaceSize};
-            const char *name = d == Direction::GbToBig5 ? "Local2UniChar2" : "Uni2LocalChar2";
-            benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy, input);
-            benchmark::RegisterBenchmark(CaseName(name, input).c_str(), InPlaceCase, input);
+            const char *name =
+                d == Direction::GbToBig5 ? "Local2UniChar2" : "Uni2LocalChar2";
+            benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy,
+                                         input);
+            benchmark::RegisterBenchmark(CaseName(name, input).c_str(), InPlaceCase,
+                                         input);
         }
     }
 }

@@ -46,14 +46,17 @@ Strings CutStrings(const Text &text, size_t length, size_t count)
         i += text[i] >= 0xA0 && i + 1 < text.size() ? 2 : 1;
     }
     starts.push_back(text.size());
-    Strings strings{Text(count * (length + 1), 0), length + 1, std::vector<size_t>(count)};
+    Strings strings{Text(count * (length + 1), 0), length + 1,
+                    std::vector<size_t>(count)};
     uint64_t random = 0x64726176u + length;
     for (size_t s = 0; s < count; ++s) {
         const size_t first = static_cast<size_t>(Next(random) % (starts.size() - 1));
         size_t end = starts[first];
-        for (size_t c = first; c < starts.size() && starts[c] - starts[first] <= length; ++c)
+        for (size_t c = first; c < starts.size() && starts[c] - starts[first] <= length;
+             ++c)
             end = starts[c];
-        std::memcpy(&strings.bytes[s * strings.stride], &text[starts[first]], end - starts[first]);
+        std::memcpy(&strings.bytes[s * strings.stride], &text[starts[first]],
+                    end - starts[first]);
         strings.lengths[s] = end - starts[first];
     }
     return strings;
@@ -72,10 +75,11 @@ void PlainLoop(const unsigned char *in, unsigned char *out, Direction direction)
             ++i;
             continue;
         }
-        const int32_t column = gb ? static_cast<int32_t>(trail) - 0xA1
+        const int32_t column = gb              ? static_cast<int32_t>(trail) - 0xA1
                                : trail <= 0xA0 ? static_cast<int32_t>(trail) - 0x40
                                                : static_cast<int32_t>(trail) - 0xA1 + 63;
-        const int32_t e = (gb ? 94 : 157) * (static_cast<int32_t>(lead) - 0xA1) + column + 1;
+        const int32_t e =
+            (gb ? 94 : 157) * (static_cast<int32_t>(lead) - 0xA1) + column + 1;
         const unsigned char *c = e >= 0 && e < kCharTblEntries ? table.entry[e] : nullptr;
         if (c != nullptr && c[0] != 0x20 && c[0] != 0 && c[1] != 0) {
             out[i] = c[0];

@@ -133,15 +133,15 @@ void Short(const std::string &name, const Bytes &text, Direction direction)
         const double plain = each([&](const unsigned char *i, unsigned char *o) {
             PlainLoop(i, o, direction);
         });
-        const double exported = each([&](const unsigned char *i, unsigned char *o) {
-            Export(i, o, direction);
-        });
+        const double exported = each(
+            [&](const unsigned char *i, unsigned char *o) { Export(i, o, direction); });
         const double measure = each([&](const unsigned char *i, unsigned char *o) {
-            *o = static_cast<unsigned char>(std::strlen(reinterpret_cast<const char *>(i)));
+            *o = static_cast<unsigned char>(
+                std::strlen(reinterpret_cast<const char *>(i)));
         });
         std::printf("%-22s %-16s %8.1f ns  plain loop %6.1f ns  %.2fx plain\n",
-                    (name + "/" + std::to_string(length) + "B").c_str(), ExportName(direction),
-                    exported * 1e9, plain * 1e9, plain / exported);
+                    (name + "/" + std::to_string(length) + "B").c_str(),
+                    ExportName(direction), exported * 1e9, plain * 1e9, plain / exported);
         std::printf("%-22s %-16s %8.1f ns\n", "", "strlen", measure * 1e9);
         // The scans alone, given each string's length.
         const ScanKinds scans = RunnableScans();
@@ -182,9 +182,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s: no text in %s\n", argv[0], arg.c_str() + colon + 1);
             return 1;
         }
-        inputs.emplace_back(std::filesystem::path(arg.substr(colon + 1)).filename().string(),
-                            std::move(text));
-        directions.push_back(dir == "gb2big5" ? Direction::GbToBig5 : Direction::Big5ToGb);
+        inputs.emplace_back(
+            std::filesystem::path(arg.substr(colon + 1)).filename().string(),
+            std::move(text));
+        directions.push_back(dir == "gb2big5" ? Direction::GbToBig5
+                                              : Direction::Big5ToGb);
     }
     // The library looks for its tables in the working directory.
     std::filesystem::current_path(argv[1]);

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ScanKinds scans = RunnableScans();
     for (size_t k = 0; k < scans.count; ++k) {
         out.bytes[n] = 0xA5;
-        const size_t scanned = scans.kinds[k].scan(in.bytes, n, out.bytes, PairMapOf(direction));
+        const size_t scanned =
+            scans.kinds[k].scan(in.bytes, n, out.bytes, PairMapOf(direction));
         Check(out.bytes[n] == 0xA5, "a scan wrote past byte n");
         Check(scanned == done, "a scan's result differs from the model");
         Check(n == 0 || std::memcmp(out.bytes, want.data(), n) == 0,

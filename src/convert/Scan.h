@@ -20,11 +20,13 @@ using ScanFunction = size_t (*)(const unsigned char *in, size_t n, unsigned char
                                 const PairMap &map);
 
 // Byte by byte, with no instruction beyond the C++ language.
-size_t ScanPortable(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map);
+size_t ScanPortable(const unsigned char *in, size_t n, unsigned char *out,
+                    const PairMap &map);
 
 // Sixteen bytes at a time with SSE2; x86 only, and there only on a CPU
 // that has it.
-size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map);
+size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out,
+                const PairMap &map);
 
 // The scan that conversions use.
 size_t Scan(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map);

@@ -18,7 +18,8 @@ constexpr Word kHighBits = ~Word{0} / 0xFF * 0x80;
 // Runs of single bytes go a word at a time, each run of pairs a pair at a
 // time; in mixed text that costs no more than a plain byte loop, and text
 // without Chinese goes at the speed of word copies.
-size_t ScanPortable(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
+size_t ScanPortable(const unsigned char *in, size_t n, unsigned char *out,
+                    const PairMap &map)
 {
     size_t i = 0;
     for (;;) {

@@ -11,7 +11,7 @@ namespace {
 
 // Every helper here is forced inline: at -O2 the compiler would leave some
 // of them as calls, and a call per vector costs more than the vector.
-
+//
 // The scan sees a block of bytes as vectors of sixteen and as a mask of one
 // bit per byte in a machine word, so that the lead bytes of a block are
 // found with a few word operations.  x86 is little-endian: byte k of a
@@ -36,7 +36,8 @@ constexpr Mask kEvenBits = static_cast<Mask>(0x5555555555555555u);
 [[gnu::always_inline]] inline unsigned HighBytes(__m128i v)
 {
     const __m128i floor = _mm_set1_epi8(static_cast<char>(0xA0));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, floor), v)));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, floor), v)));
 }
 
 // The lead bytes among the high bytes: in each run of high bytes the
@@ -67,8 +68,8 @@ template <typename M>
 // byte writes over this vector's first byte; it is replaced by what this
 // vector's last pair writes over the next.  next holds the byte after the
 // vector in its byte 0 (or 0 where there is none).
-[[gnu::always_inline]] inline __m128i ConvertVector(__m128i v, __m128i next, unsigned leads, const PairMap &map,
-                                    __m128i &carry)
+[[gnu::always_inline]] inline __m128i
+ConvertVector(__m128i v, __m128i next, unsigned leads, const PairMap &map, __m128i &carry)
 {
     const __m128i bits = _mm_set1_epi16(static_cast<short>(leads));
     const __m128i firstBits = _mm_setr_epi16(1, 4, 16, 64, 256, 1024, 4096, 16384);
@@ -78,12 +79,16 @@ template <typename M>
     const __m128i second = _mm_cmpeq_epi16(_mm_and_si128(bits, secondBits), secondBits);
     // Lane k of shifted holds bytes 2k + 1 and 2k + 2.
     const __m128i shifted = _mm_or_si128(_mm_srli_si128(v, 1), _mm_slli_si128(next, 15));
-    const __m128i index = _mm_or_si128(_mm_and_si128(v, first), _mm_and_si128(shifted, second));
+    const __m128i index =
+        _mm_or_si128(_mm_and_si128(v, first), _mm_and_si128(shifted, second));
     // Lanes leave the vector two at a time: one move instead of two.
     const uint32_t p01 = static_cast<uint32_t>(_mm_cvtsi128_si32(index));
-    const uint32_t p23 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1)));
-    const uint32_t p45 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 2)));
-    const uint32_t p67 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 3)));
+    const uint32_t p23 =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1)));
+    const uint32_t p45 =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 2)));
+    const uint32_t p67 =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 3)));
     __m128i delta = _mm_cvtsi32_si128(map.delta[p01 & 0xFFFFu]);
     delta = _mm_insert_epi16(delta, map.delta[p01 >> 16], 1);
     delta = _mm_insert_epi16(delta, map.delta[p23 & 0xFFFFu], 2);
@@ -103,14 +108,16 @@ template <typename M>
 // Strings of 9 to 15 bytes: one vector put together from two overlapping
 // loads of eight bytes, which read no byte outside the string, and written
 // back by two overlapping stores.
-size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
+size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out,
+                 const PairMap &map)
 {
     uint64_t low, high;
     std::memcpy(&low, in, 8);
     std::memcpy(&high, in + n - 8, 8);
     // high holds bytes n - 8 to n - 1; bytes 8 to n - 1 go to the top half.
     high >>= 8 * (16 - n);
-    const __m128i v = _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+    const __m128i v =
+        _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
     unsigned leads = LeadBytes<unsigned>(HighBytes(v), 0);
     const unsigned lone = (leads >> (n - 1)) & 1u;
     leads &= ~(1u << (n - 1));
@@ -157,8 +164,10 @@ size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const Pai
         }
         const Mask leads = LeadBytes(high, trail);
         for (size_t q = 0; q < kVectors; ++q) {
-            const __m128i next = q + 1 < kVectors ? v[q + 1] : _mm_cvtsi32_si128(src[kBlock]);
-            const unsigned vectorLeads = static_cast<unsigned>(leads >> (q * kVector)) & 0xFFFFu;
+            const __m128i next =
+                q + 1 < kVectors ? v[q + 1] : _mm_cvtsi32_si128(src[kBlock]);
+            const unsigned vectorLeads =
+                static_cast<unsigned>(leads >> (q * kVector)) & 0xFFFFu;
             // A vector without lead bytes is copied, but for what a pair
             // before it writes over its first byte.
             if (vectorLeads == 0) {
@@ -174,8 +183,10 @@ size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const Pai
     }
     while (i + kVector < n) {
         const __m128i v = Load(in + i);
-        const unsigned leads = LeadBytes<unsigned>(HighBytes(v), static_cast<unsigned>(trail));
-        Store(out + i, ConvertVector(v, _mm_cvtsi32_si128(in[i + kVector]), leads, map, carry));
+        const unsigned leads =
+            LeadBytes<unsigned>(HighBytes(v), static_cast<unsigned>(trail));
+        Store(out + i,
+              ConvertVector(v, _mm_cvtsi32_si128(in[i + kVector]), leads, map, carry));
         trail = leads >> (kVector - 1);
         lastLeads = leads;
         i += kVector;
@@ -188,7 +199,8 @@ size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const Pai
     const size_t start = n - kVector;
     const unsigned back = static_cast<unsigned>(i - start);
     const __m128i v = Load(in + start);
-    unsigned leads = LeadBytes<unsigned>(HighBytes(v) >> back, static_cast<unsigned>(trail)) << back;
+    unsigned leads =
+        LeadBytes<unsigned>(HighBytes(v) >> back, static_cast<unsigned>(trail)) << back;
     leads |= lastLeads >> (kVector - back);
     const unsigned lone = leads >> (kVector - 1);
     leads &= 0x7FFFu;

@@ -34,7 +34,9 @@ void RandomTable(Direction direction, std::mt19937 &random)
     static CharTbl table;
     for (auto &entry : table.entry) {
         const auto kind = random() % 8;
-        entry[0] = static_cast<unsigned char>(kind == 0 ? 0x20 : kind == 1 ? 0 : random());
+        entry[0] = static_cast<unsigned char>(kind == 0   ? 0x20
+                                              : kind == 1 ? 0
+                                                          : random());
         entry[1] = static_cast<unsigned char>(kind == 2 ? 0 : random());
     }
     WriteCharTbl(TableOf(direction), 0, table.entry, kCharTblEntries);
@@ -82,8 +84,8 @@ std::vector<size_t> Lengths()
 // The scan on text at an offset in a buffer of exactly its size, output
 // at another offset between guard bytes, so that a sanitizer sees any read
 // past the input and the guards any write outside the output.
-void CheckScan(const ScanKind &kind, const std::vector<unsigned char> &text, Direction direction,
-               size_t inOffset, size_t outOffset)
+void CheckScan(const ScanKind &kind, const std::vector<unsigned char> &text,
+               Direction direction, size_t inOffset, size_t outOffset)
 {
     const size_t n = text.size();
     std::vector<unsigned char> want(n);
@@ -95,8 +97,8 @@ void CheckScan(const ScanKind &kind, const std::vector<unsigned char> &text, Dir
     std::vector<unsigned char> out(outOffset + n + 2 * kGuard, 0xEE);
     unsigned char *o = out.data() + kGuard + outOffset;
     const size_t result = kind.scan(in.data() + inOffset, n, o, PairMapOf(direction));
-    ASSERT_EQ(result, wantResult) << kind.name << " length " << n << " offsets " << inOffset
-                                  << "/" << outOffset;
+    ASSERT_EQ(result, wantResult)
+        << kind.name << " length " << n << " offsets " << inOffset << "/" << outOffset;
     ASSERT_TRUE(std::equal(want.begin(), want.end(), o))
         << kind.name << " length " << n << " offsets " << inOffset << "/" << outOffset;
     for (size_t k = 0; k < kGuard + outOffset; ++k)
