@@ -1,5 +1,5 @@
 // The scans that convert a span of bytes through a pair map.  One file per
-// instruction set; the build, or the CPU once at load, picks the one that
+// instruction set; the build, or the CPU once on first use, picks the one
 // conversions use (ScanChoice_*.cpp).
 #ifndef DRAVON_SCAN_H
 #define DRAVON_SCAN_H

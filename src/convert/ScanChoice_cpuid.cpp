@@ -1,6 +1,8 @@
-// 32-bit x86: SSE2 where the CPU has it, asked once when the library is
-// loaded.  The question is an instruction, so it imports nothing.
+// 32-bit x86: SSE2 where the CPU has it.  The question is an instruction,
+// so it imports nothing.
 #include <cpuid.h>
+
+#include <atomic>
 
 #include "convert/Scan.h"
 
@@ -14,20 +16,31 @@ bool HasSse2()
     return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (edx & bit_SSE2) != 0;
 }
 
-const bool kHasSse2 = HasSse2();
-const ScanFunction kScan = kHasSse2 ? ScanSse2 : ScanPortable;
+size_t ChooseScan(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map);
+
+// Set before any code runs, so that no order of starting up can see it
+// empty; the first conversion asks the CPU once and puts its scan here.
+// Threads that ask at the same time store the same answer.
+std::atomic<ScanFunction> chosen{ChooseScan};
+
+size_t ChooseScan(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
+{
+    const ScanFunction scan = HasSse2() ? ScanSse2 : ScanPortable;
+    chosen.store(scan, std::memory_order_relaxed);
+    return scan(in, n, out, map);
+}
 
 }  // namespace
 
 size_t Scan(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
 {
-    return kScan(in, n, out, map);
+    return chosen.load(std::memory_order_relaxed)(in, n, out, map);
 }
 
 ScanKinds RunnableScans()
 {
     static const ScanKind kinds[] = {{"sse2", ScanSse2}, {"portable", ScanPortable}};
-    return kHasSse2 ? ScanKinds{kinds, 2} : ScanKinds{kinds + 1, 1};
+    return HasSse2() ? ScanKinds{kinds, 2} : ScanKinds{kinds + 1, 1};
 }
 
 }  // namespace dravon
