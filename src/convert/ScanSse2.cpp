@@ -9,8 +9,9 @@ namespace dravon {
 
 namespace {
 
-// Every helper here is forced inline: at -O2 the compiler would leave some
-// of them as calls, and a call per vector costs more than the vector.
+// Every helper here is forced inline, and the loops over a block's vectors
+// unrolled: at -O2 the compiler would leave calls and loops, which cost a
+// sixth of the time.
 //
 // The scan sees a block of bytes as vectors of sixteen and as a mask of one
 // bit per byte in a machine word, so that the lead bytes of a block are
@@ -150,12 +151,14 @@ size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const Pai
         unsigned char *dst = out + i;
         __m128i v[kVectors];
         Mask high = 0;
+#pragma GCC unroll 4
         for (size_t q = 0; q < kVectors; ++q) {
             v[q] = Load(src + q * kVector);
             high |= static_cast<Mask>(HighBytes(v[q])) << (q * kVector);
         }
         if ((high | trail) == 0) {
             // Single bytes alone, as in most text that is not Chinese.
+#pragma GCC unroll 4
             for (size_t q = 0; q < kVectors; ++q)
                 Store(dst + q * kVector, v[q]);
             lastLeads = 0;
@@ -163,6 +166,7 @@ size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const Pai
             continue;
         }
         const Mask leads = LeadBytes(high, trail);
+#pragma GCC unroll 4
         for (size_t q = 0; q < kVectors; ++q) {
             const __m128i next =
                 q + 1 < kVectors ? v[q + 1] : _mm_cvtsi32_si128(src[kBlock]);
