@@ -41,10 +41,12 @@ if(TARGET dravon-conv)
   install(TARGETS dravon-conv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-# The shipped tables, where dravon-conv looks for them, with the notices
-# of the data they come from beside them.
+# The shipped tables and phrase data, where dravon-conv looks for them,
+# with the notices of the data they come from beside them.
 install(FILES ${PROJECT_SOURCE_DIR}/data/dravongb.cod ${PROJECT_SOURCE_DIR}/data/dravonbg.cod
   ${PROJECT_SOURCE_DIR}/data/gbk-to-big5.cod ${PROJECT_SOURCE_DIR}/data/big5-to-gbk.cod
+  ${PROJECT_SOURCE_DIR}/data/phrases-gb-big5.txt ${PROJECT_SOURCE_DIR}/data/phrases-big5-gb.txt
+  ${PROJECT_SOURCE_DIR}/data/doubtful-gb-big5.txt ${PROJECT_SOURCE_DIR}/data/doubtful-big5-gb.txt
   ${DRAVON_NOTICE}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/dravon)
 

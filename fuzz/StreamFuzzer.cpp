@@ -2,12 +2,15 @@
 // arbitrary pieces gives the same bytes as the whole input at once; for
 // --by-char that is the library's scan, for the default mode a plain
 // reading of the encodings' structure, which never lets a byte that is no
-// character shift what follows.
+// character shift what follows, with phrases matched longest first at
+// each place of a run, left to right.
 #include <algorithm>
 #include <cstring>
 
 #include "CharStream.h"
+#include "ConvertRun.h"
 #include "FuzzSupport.h"
+#include "Phrases.h"
 #include "convert/ConvertChars.h"
 #include "convert/StreamConvert.h"
 
@@ -39,8 +42,10 @@ bool InRange(unsigned byte, unsigned low, unsigned high)
 // one sequence; anything else is one byte.  Returns how many sequences
 // were no character.
 size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table,
-                    Conversion conversion)
+                    Conversion conversion, std::vector<bool> *isChar = nullptr)
 {
+    if (isChar != nullptr)
+        isChar->assign(in.size(), false);
     const bool gb = conversion.from != Encoding::Big5;
     const bool copy =
         gb ? conversion.to != Encoding::Big5 : conversion.to == Encoding::Big5;
@@ -67,7 +72,12 @@ size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table,
                                          : nullptr;
             if (e == nullptr || e[0] == 0x20 || e[0] == 0 || e[1] == 0) {
                 ++bad;
-            } else if (!copy) {
+                i += 2;
+                continue;
+            }
+            if (isChar != nullptr)
+                (*isChar)[i] = true;
+            if (!copy) {
                 out[i] = e[0];
                 out[i + 1] = e[1];
             }
@@ -85,6 +95,114 @@ size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table,
     return bad;
 }
 
+// A few phrases over four characters a b c d (lead B0, trails A1-A4,
+// characters of every input encoding), overlapping and nested; a and b
+// have several counterparts.  Text for them is drawn from the input, so
+// phrases occur often.
+constexpr unsigned char kLetterLead = 0xB0;
+const char *const kPhraseData[][2] = {
+    {"a", "A"}, {"b", "b"},
+    {"ab", "XY"}, {"abc", "xyz"}, {"abcd", "PQRS"}, {"ba", "BA"}, {"bcd", "UVW"},
+    {"cab", "CAB"}, {"cb", "cB"}, {"dcab", "DCAB"},
+};
+
+Bytes LetterPairs(const char *letters)
+{
+    Bytes out;
+    for (const char *c = letters; *c != '\0'; ++c) {
+        out.push_back(kLetterLead);
+        const bool upper = *c >= 'A' && *c <= 'Z';
+        out.push_back(static_cast<unsigned char>((upper ? 0xC1 + (*c - 'A') : 0xA1 + (*c - 'a'))));
+    }
+    return out;
+}
+
+// The phrases as dravon-conv's loader reads them, and as the model uses
+// them.
+struct FuzzPhrases {
+    Phrases phrases;
+    std::vector<std::pair<Bytes, Bytes>> list;  // longer than one character
+    std::vector<std::pair<Bytes, Bytes>> singles;
+    FuzzPhrases()
+    {
+        Bytes text;
+        for (const auto &d : kPhraseData) {
+            const Bytes from = LetterPairs(d[0]), to = LetterPairs(d[1]);
+            (from.size() == 2 ? singles : list).emplace_back(from, to);
+            text.insert(text.end(), from.begin(), from.end());
+            text.push_back('\t');
+            text.insert(text.end(), to.begin(), to.end());
+            text.push_back('\n');
+        }
+        std::string error;
+        Check(phrases.Parse(text, error), "the fuzz phrases do not load");
+    }
+};
+
+const FuzzPhrases &TestPhrases()
+{
+    static const FuzzPhrases fuzzPhrases;
+    return fuzzPhrases;
+}
+
+// The phrases on a converted text, from their definition: in each run of
+// characters (isChar marks where one starts), at each place the longest
+// phrase that matches is written and the run goes on after it; a
+// character with several counterparts that no phrase covers is written as
+// its single entry says.
+void ModelPhrases(const Bytes &in, const std::vector<bool> &isChar, Bytes &out)
+{
+    const FuzzPhrases &p = TestPhrases();
+    auto matches = [&](size_t at, size_t runEnd, const Bytes &from) {
+        return at + from.size() <= runEnd && std::equal(from.begin(), from.end(), in.begin() + at);
+    };
+    for (size_t i = 0; i < in.size();) {
+        if (!isChar[i]) {
+            ++i;
+            continue;
+        }
+        size_t runEnd = i;
+        while (runEnd < in.size() && isChar[runEnd])
+            runEnd += 2;
+        while (i < runEnd) {
+            const std::pair<Bytes, Bytes> *best = nullptr;
+            for (const auto &e : p.list)
+                if (matches(i, runEnd, e.first) && (best == nullptr || e.first.size() > best->first.size()))
+                    best = &e;
+            if (best == nullptr)
+                for (const auto &e : p.singles)
+                    if (matches(i, runEnd, e.first))
+                        best = &e;
+            const size_t step = best != nullptr ? best->first.size() : 2;
+            if (best != nullptr)
+                std::copy(best->second.begin(), best->second.end(), out.begin() + i);
+            i += step;
+        }
+    }
+}
+
+// The text of a phrase run: each input byte picks one of the four
+// letters, an ASCII letter, a line feed, a byte that is no character, or
+// stands for itself.
+Bytes PhraseText(const Bytes &from)
+{
+    Bytes text;
+    for (const unsigned char b : from) {
+        switch (b % 8) {
+        case 4: text.push_back('x'); break;
+        case 5: text.push_back('\n'); break;
+        case 6: text.push_back(0xFF); break;
+        case 7: text.push_back(b); break;
+        default:
+            text.push_back(kLetterLead);
+            text.push_back(static_cast<unsigned char>(0xA1 + b % 8));
+        }
+    }
+    return text;
+}
+
+const Phrases *gPhrases;  // the phrases the streams of this run use, or null
+
 size_t NotChars(const CharStream &stream)
 {
     return stream.count[static_cast<size_t>(FindingKind::NotChar)] +
@@ -99,6 +217,7 @@ Bytes InPieces(const Pieces &pieces, const CodeMap &map, size_t holdBack, size_t
 {
     CharStream stream;
     StartCharStream(stream, map, holdBack);
+    UsePhrases(stream, gPhrases);
     Bytes streamed;
     for (const Bytes &piece : pieces) {
         const size_t length = piece.size();
@@ -124,6 +243,7 @@ Bytes Whole(const Bytes &text, const CodeMap &map, size_t holdBack, size_t *bad 
 {
     CharStream stream;
     StartCharStream(stream, map, holdBack);
+    UsePhrases(stream, gPhrases);
     Bytes room(kCarryRoom + text.size());
     if (!text.empty())
         std::memcpy(room.data() + kCarryRoom, text.data(), text.size());
@@ -141,23 +261,40 @@ void CheckDefaultMode(FuzzedDataProvider &input)
 {
     const Conversion &conversion = kConversions[input.ConsumeIntegralInRange<size_t>(
         0, std::size(kConversions) - 1)];
+    // Phrases apply from one side to the other, as in dravon-conv.
+    const bool withPhrases =
+        IsGbSide(conversion.from) != IsGbSide(conversion.to) && input.ConsumeBool();
+    gPhrases = withPhrases ? &TestPhrases().phrases : nullptr;
     static CharTbl table;
     FillTable(input, table);
+    if (withPhrases) {
+        // The four letters are characters, whatever the table held.
+        const RecordOf record = PlanFor(conversion.from, conversion.to).record;
+        for (unsigned trail = 0xA1; trail <= 0xA4; ++trail) {
+            unsigned char *e = table.entry[record(kLetterLead, trail) + 1];
+            e[0] = 0xC1;
+            e[1] = static_cast<unsigned char>(trail);
+        }
+    }
     // Building the map dominates a run; the fuzzer often keeps the table.
     static CodeMap map;
     static CharTbl built;
     static const Conversion *builtFor = nullptr;
     if (builtFor != &conversion || std::memcmp(&built, &table, sizeof table) != 0) {
         BuildCodeMap(map, conversion.from, conversion.to, table);
+        MarkDoubtful(map, TestPhrases().phrases);
         built = table;
         builtFor = &conversion;
     }
-    const size_t holdBack = input.ConsumeIntegralInRange<size_t>(0, kMaxHoldBack);
+    size_t holdBack = input.ConsumeIntegralInRange<size_t>(0, kMaxHoldBack);
+    if (withPhrases)
+        holdBack = std::max(holdBack, HoldBackFor(gPhrases));
     std::vector<uint16_t> cuts(input.ConsumeIntegralInRange<size_t>(0, 16));
     for (uint16_t &cut : cuts)
         cut = input.ConsumeIntegral<uint16_t>();
     const auto split = input.ConsumeIntegral<uint16_t>();
-    const Bytes text = input.ConsumeRemainingBytes<unsigned char>();
+    const Bytes raw = input.ConsumeRemainingBytes<unsigned char>();
+    const Bytes text = withPhrases ? PhraseText(raw) : raw;
     const size_t n = text.size();
     for (uint16_t &cut : cuts)
         cut = static_cast<uint16_t>(cut % (n + 1));
@@ -168,7 +305,10 @@ void CheckDefaultMode(FuzzedDataProvider &input)
     const Bytes whole = Whole(text, map, holdBack, &bad);
     Check(whole.size() == n, "the default mode changes the length");
     Bytes model;
-    const size_t modelBad = ModelDefault(text, model, table, conversion);
+    std::vector<bool> isChar;
+    const size_t modelBad = ModelDefault(text, model, table, conversion, &isChar);
+    if (withPhrases)
+        ModelPhrases(text, isChar, model);
     Check(whole == model, "the default mode differs from the model");
     Check(bad == modelBad, "the default mode counts other sequences than the model");
 

@@ -75,6 +75,20 @@ unsigned char *CopyNotChar(CharStream &stream, FindingKind kind, const unsigned 
     return out + n;
 }
 
+struct RunAt {
+    CharStream *stream;
+    const unsigned char *in;
+};
+
+// A run holds no line feed: a character's column is the run's plus its
+// offset in characters.
+void TellDoubt(void *context, size_t offset)
+{
+    const RunAt &run = *static_cast<const RunAt *>(context);
+    const Position at{run.stream->at.line, run.stream->at.column + offset / 2};
+    run.stream->doubtSink(run.stream->doubtContext, at, run.in + offset);
+}
+
 // Converts [p, end) into out; at the end of the input (final) everything,
 // else all but what needs more bytes, which becomes the carry.  Returns
 // the end of the output.
@@ -118,7 +132,9 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
             Noted noted;
             noted.count = 0;
             const unsigned char *q = p;
+            uint8_t kinds = 0;
             for (uint8_t next = kind; next & kChar;) {
+                kinds |= next;
                 if (next & kNoted) {
                     if (noted.count < kMaxNoted)
                         noted.at[noted.count] = static_cast<size_t>(q - p);
@@ -130,8 +146,11 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
                 next = map.kind[SlotOf(q)];
             }
             const bool open = !final && (q == end || (q + 1 == end && IsLead(*q)));
-            const Run run{p, static_cast<size_t>(q - p), open, stream.at};
-            const size_t done = ConvertRun(map, run, stream.holdBack, out);
+            const Run run{p, static_cast<size_t>(q - p), open, stream.at, kinds};
+            RunAt at{&stream, p};
+            const size_t done =
+                ConvertRun(map, run, stream.holdBack, out, stream.phrases,
+                           stream.doubtSink != nullptr ? TellDoubt : nullptr, &at);
             CountRun(stream, p, done, noted);
             out += done;
             p += done;
@@ -175,6 +194,9 @@ void StartCharStream(CharStream &stream, const CodeMap &map, size_t holdBack,
     stream.holdBack = holdBack < kMaxHoldBack ? holdBack : kMaxHoldBack;
     stream.sink = sink;
     stream.sinkContext = sinkContext;
+    stream.phrases = nullptr;
+    stream.doubtSink = nullptr;
+    stream.doubtContext = nullptr;
     stream.carried = 0;
     stream.at = Position{1, 1};
     stream.bytes = 0;
@@ -183,6 +205,14 @@ void StartCharStream(CharStream &stream, const CodeMap &map, size_t holdBack,
         stream.count[k] = 0;
         stream.seen[k] = false;
     }
+}
+
+void UsePhrases(CharStream &stream, const Phrases *phrases, DoubtSink doubtSink,
+                void *doubtContext)
+{
+    stream.phrases = phrases;
+    stream.doubtSink = doubtSink;
+    stream.doubtContext = doubtContext;
 }
 
 size_t FeedCharStream(CharStream &stream, unsigned char *in, size_t n, unsigned char *out)

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "CodeMap.h"
+#include "Phrases.h"
 #include "Position.h"
 
 namespace dravon::conv {
@@ -35,11 +36,18 @@ struct Finding {
 
 using FindingSink = void (*)(void *context, const Finding &finding);
 
+// Told of a character with several counterparts that no phrase decided,
+// with its two bytes.
+using DoubtSink = void (*)(void *context, Position at, const unsigned char *bytes);
+
 struct CharStream {
     const CodeMap *map;
     size_t holdBack;
     FindingSink sink;  // told of every finding when set
     void *sinkContext;
+    const Phrases *phrases;  // null: each character decides alone
+    DoubtSink doubtSink;
+    void *doubtContext;
     unsigned char carry[kCarryRoom];
     size_t carried;
     Position at;  // of the next sequence
@@ -54,6 +62,13 @@ struct CharStream {
 // leave for the next read.
 void StartCharStream(CharStream &stream, const CodeMap &map, size_t holdBack,
                      FindingSink sink = nullptr, void *sinkContext = nullptr);
+
+// Converts by phrases from now on (StartCharStream turns them off); the
+// stream's holdBack must be at least HoldBackFor(phrases).  doubtSink,
+// when set, is told of every character with several counterparts that no
+// phrase decided.
+void UsePhrases(CharStream &stream, const Phrases *phrases, DoubtSink doubtSink = nullptr,
+                void *doubtContext = nullptr);
 
 // Converts the next n bytes into out, which has room for n + kCarryRoom
 // bytes, and returns how many it wrote.  The kCarryRoom bytes before in

@@ -20,6 +20,7 @@ enum : uint8_t {
     kOutsideGb2312 = 4,  // a GBK character that GB2312 does not have
     kPair = 8,           // lead and trail byte in range
     kNoted = 16,         // a character the stream tells of in this conversion
+    kDoubtful = 32,      // a character with several counterparts (MarkDoubtful)
 };
 
 // Lead bytes of both input encodings, as GBK and code page 950 read them.

@@ -1,12 +1,20 @@
 // The default mode: each input read by its encoding's structure, through
-// the tool's own tables.
+// the tool's own tables, and runs of characters converted by phrases.
 #include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
 
 #include "CharStream.h"
+#include "ConvertRun.h"
 #include "Diagnostics.h"
+#include "Doubtful.h"
 #include "Findings.h"
 #include "Inputs.h"
 #include "Modes.h"
+#include "Phrases.h"
 #include "TableSearch.h"
 
 namespace dravon::conv {
@@ -23,8 +31,9 @@ CodeMap gMap;
 CharStream gStream;
 Totals gTotals;
 
-// A character decides alone: one character may wait for the next read.
-constexpr size_t kHoldBack = 2;
+Phrases gPhrases;
+Doubtful gDoubtful;
+const Phrases *gUsed;  // null when the run copies
 
 struct {
     bool report;
@@ -36,6 +45,56 @@ void ReportFinding(void *, const Finding &finding)
 {
     if (finding.kind != FindingKind::OutsideGb2312)
         PrintFinding(gRun.file, gMap, finding);
+}
+
+// A character with several counterparts that the table decided, for a
+// proofreader to look at.
+void ReportDoubt(void *, Position at, const unsigned char *bytes)
+{
+    const std::string *message = gDoubtful.Message(static_cast<uint16_t>(bytes[0] << 8 | bytes[1]));
+    if (message != nullptr)
+        std::fprintf(stderr, "%s:%" PRIu64 ":%" PRIu64 ": %s\n", gRun.file, at.line, at.column,
+                     message->c_str());
+}
+
+bool Exists(const std::string &path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+// The phrase data of a conversion from one side to the other, and for
+// --report the list of characters with several counterparts, from the
+// directory the table came from: phrase data belongs to its table, and a
+// directory of other tables without it converts character by character.
+bool LoadPhrases(const Options &options, const char *tableFile)
+{
+    gUsed = nullptr;
+    if (IsGbSide(options.from) == IsGbSide(options.to))
+        return true;
+    std::string path;
+    if (!FindDataFile(tableFile, "table file", options.tablesDir, path))
+        return false;
+    const std::string dir = path.substr(0, path.find_last_of('/') + 1);
+    const bool toBig5 = options.to == Encoding::Big5;
+    const std::string phraseFile = dir + (toBig5 ? "phrases-gb-big5.txt" : "phrases-big5-gb.txt");
+    const std::string doubtFile = dir + (toBig5 ? "doubtful-gb-big5.txt" : "doubtful-big5-gb.txt");
+    if (!Exists(phraseFile))
+        return true;
+    std::string error;
+    if (!gPhrases.Load(phraseFile.c_str(), error)) {
+        Complain(phraseFile, error);
+        return false;
+    }
+    if (HoldBackFor(&gPhrases) > kMaxHoldBack) {
+        Complain(phraseFile, "a phrase longer than a read may hold back");
+        return false;
+    }
+    if (options.report && !gDoubtful.Load(doubtFile.c_str(), error)) {
+        Complain(doubtFile, error);
+        return false;
+    }
+    gUsed = &gPhrases;
+    return true;
 }
 
 // With --strict, the first fault ends the run.
@@ -55,9 +114,12 @@ bool PrepareDefault(const Options &options)
     gRun.report = options.report;
     gRun.strict = options.strict;
     const TablePlan plan = PlanFor(options.from, options.to);
-    if (!LoadTable(plan.fileName, options.tablesDir, gTable))
+    if (!LoadTable(plan.fileName, options.tablesDir, gTable) ||
+        !LoadPhrases(options, plan.fileName))
         return false;
     BuildCodeMap(gMap, options.from, options.to, gTable);
+    if (gUsed != nullptr)
+        MarkDoubtful(gMap, *gUsed);
     gTotals = {};
     return true;
 }
@@ -65,7 +127,8 @@ bool PrepareDefault(const Options &options)
 bool ConvertDefault(int fd, const char *file, Output &output)
 {
     gRun.file = file;
-    StartCharStream(gStream, gMap, kHoldBack, gRun.report ? ReportFinding : nullptr);
+    StartCharStream(gStream, gMap, HoldBackFor(gUsed), gRun.report ? ReportFinding : nullptr);
+    UsePhrases(gStream, gUsed, gRun.report ? ReportDoubt : nullptr);
     for (;;) {
         const ssize_t got = ReadSome(fd, gIn + kCarryRoom, kChunk);
         if (got < 0) {

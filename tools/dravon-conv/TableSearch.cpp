@@ -73,21 +73,28 @@ bool LoadFrom(const std::string &path, CharTbl &table)
 
 }  // namespace
 
-bool LoadTable(const char *fileName, const char *tablesDir, CharTbl &table)
+bool FindDataFile(const char *fileName, const char *kind, const char *tablesDir,
+                  std::string &path)
 {
     const std::vector<Place> places = PlacesToLook(tablesDir);
     std::string looked;
     for (const Place &place : places) {
-        const std::string path = place.dir + "/" + fileName;
+        path = place.dir + "/" + fileName;
         struct stat st;
         if (stat(path.c_str(), &st) == 0 || errno != ENOENT)
-            return LoadFrom(path, table);
+            return true;
         if (!looked.empty())
             looked += ", ";
         looked += place.dir + " (" + place.why + ")";
     }
-    Complain(fileName, "no such table file; looked in " + looked);
+    Complain(fileName, std::string("no such ") + kind + "; looked in " + looked);
     return false;
+}
+
+bool LoadTable(const char *fileName, const char *tablesDir, CharTbl &table)
+{
+    std::string path;
+    return FindDataFile(fileName, "table file", tablesDir, path) && LoadFrom(path, table);
 }
 
 }  // namespace dravon::conv

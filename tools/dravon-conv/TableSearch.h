@@ -18,6 +18,12 @@ namespace dravon::conv {
 // records.
 bool LoadTable(const char *fileName, const char *tablesDir, CharTbl &table);
 
+// The path of fileName in the first of those places that has it, for the
+// other data files the tables come with.  False, after a message naming
+// the kind of file and every place looked, when none has it.
+bool FindDataFile(const char *fileName, const char *kind, const char *tablesDir,
+                  std::string &path);
+
 // The directory of the running command; empty when this system cannot say.
 std::string CommandDir();
 

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Accuracy on Han characters of dravon-conv and OpenCC, on the text that
+make-corpus.py makes.
+
+GB2312 to Big5: the human text T is simplified with OpenCC's t2s; each
+converter turns that back into Traditional, and every Han character of T
+is compared with the character in the same place of the output.  Lines
+whose simplified form GB2312 cannot write, or that CP950 cannot write,
+are left out for every converter alike.
+
+Big5 to GB2312: T itself is converted, and compared with OpenCC's tw2s
+conversion of it (there is no human-written simplified counterpart of the
+same text; this is agreement with OpenCC, not accuracy).
+
+Each converter is a command reading standard input and writing standard
+output; {dir} in it is replaced by the direction, gb-big5 or big5-gb.
+"""
+
+import argparse
+import os
+import shlex
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "..", "tools", "gentables"))
+from gentables import Iconv, is_private_use  # noqa: E402
+
+
+def han(ch):
+    cp = ord(ch)
+    return 0x3400 <= cp <= 0x4DBF or 0x4E00 <= cp <= 0x9FFF or 0xF900 <= cp <= 0xFAFF
+
+
+class Charset:
+    """Two-byte characters of a charset through glibc's iconv, ASCII as
+    itself."""
+
+    def __init__(self, iconv, name, leads, trails):
+        codes = [(l << 8) | t for l in leads for t in trails]
+        self.to_char = {c: ch for c, ch in iconv.decode_codes(name, codes).items()
+                        if not is_private_use(ch)}
+        self.to_code = {}
+        for code in sorted(self.to_char):
+            self.to_code.setdefault(self.to_char[code], code)
+
+    def encode(self, line):
+        out = bytearray()
+        for ch in line:
+            if ord(ch) < 0x80:
+                out.append(ord(ch))
+                continue
+            code = self.to_code.get(ch)
+            if code is None:
+                return None
+            out += bytes([code >> 8, code & 0xFF])
+        return bytes(out)
+
+    def decode(self, data):
+        out, i = [], 0
+        while i < len(data):
+            b = data[i]
+            if b < 0x80 or i + 1 == len(data):
+                out.append(chr(b) if b < 0x80 else "\ufffd")
+                i += 1
+            else:
+                out.append(self.to_char.get(b << 8 | data[i + 1], "\ufffd"))
+                i += 2
+        return "".join(out)
+
+
+def run(command, data):
+    r = subprocess.run(command, input=data, capture_output=True, shell=True)
+    if r.returncode != 0:
+        sys.exit("accuracy: %s failed: %s" % (command, r.stderr.decode(errors="replace")))
+    return r.stdout
+
+
+def opencc(config, lines):
+    out = run("opencc -c " + config, ("\n".join(lines) + "\n").encode()).decode()
+    return out.split("\n")[:len(lines)]
+
+
+CONFUSIONS = {}
+
+
+def score(reference, output, name=None):
+    """Han characters of the reference, and those the output has right.
+    With a name, the wrong characters are counted under it."""
+    total = right = 0
+    confusions = CONFUSIONS.setdefault(name, {}) if name else {}
+    for ref, got in zip(reference, output):
+        n = sum(1 for c in ref if han(c))
+        total += n
+        if len(got) != len(ref):
+            continue
+        for a, b in zip(ref, got):
+            if han(a) and a == b:
+                right += 1
+            elif han(a):
+                confusions[(a, b)] = confusions.get((a, b), 0) + 1
+    return total, right
+
+
+def measure(lines, systems, gb, b5):
+    results = {}
+    simplified = opencc("t2s.json", lines)
+    keep = [k for k, (t, s) in enumerate(zip(lines, simplified))
+            if gb.encode(s) is not None and b5.encode(t) is not None
+            and len(s) == len(t)]
+    ref = [lines[k] for k in keep]
+    simp = [simplified[k] for k in keep]
+    gb_input = b"".join(gb.encode(s) + b"\n" for s in simp)
+    for name, command in systems:
+        if command.startswith("opencc:"):
+            out = opencc(command[7:], simp)
+        else:
+            out = b5.decode(run(command.replace("{dir}", "gb-big5"), gb_input)).split("\n")
+        results[("gb-big5", name)] = score(ref, out, name)
+    reverse = opencc("tw2s.json", ref)
+    keep2 = [k for k, r in enumerate(reverse) if gb.encode(r) is not None]
+    ref2 = [reverse[k] for k in keep2]
+    b5_input = b"".join(b5.encode(ref[k]) + b"\n" for k in keep2)
+    for name, command in systems:
+        if command.startswith("opencc:"):
+            continue
+        out = gb.decode(run(command.replace("{dir}", "big5-gb"), b5_input)).split("\n")
+        results[("big5-gb", name)] = score(ref2, out)
+    t2s_out = opencc("t2s.json", [ref[k] for k in keep2])
+    results[("big5-gb", "opencc t2s")] = score(ref2, t2s_out)
+    return results, len(keep), len(lines)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--work", required=True, help="make-corpus.py's directory")
+    parser.add_argument("--part", action="append", choices=["dev", "held"],
+                        help="which part to measure (repeatable; default: dev)")
+    parser.add_argument("--by-char", required=True,
+                        help="command converting like --by-char, {dir} for the direction")
+    parser.add_argument("--default", required=True,
+                        help="command converting like the default mode")
+    parser.add_argument("--confusions", type=int, default=0, metavar="N",
+                        help="also list the N commonest wrong characters of each "
+                             "converter, GB2312 to Big5")
+    args = parser.parse_args()
+    iconv = Iconv()
+    gb = Charset(iconv, "EUC-CN", range(0xA1, 0xFF), range(0xA1, 0xFF))
+    b5 = Charset(iconv, "CP950", range(0x81, 0xFF),
+                 list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF)))
+    systems = [("dravon-conv --by-char", args.by_char),
+               ("dravon-conv default", args.default),
+               ("opencc s2t", "opencc:s2t.json"),
+               ("opencc s2tw", "opencc:s2tw.json")]
+    for part in args.part or ["dev"]:
+        path = os.path.join(args.work, "corpus", part + ".txt")
+        with open(path, encoding="utf-8") as f:
+            lines = [line.rstrip("\n") for line in f]
+        results, kept, total = measure(lines, systems, gb, b5)
+        print("%s: %d of %d lines" % (part, kept, total))
+        for (direction, name), (n, right) in results.items():
+            print("  %-8s %-24s %8d Han characters, %7d wrong, %7.3f%%"
+                  % (direction, name, n, n - right, 100.0 * right / n))
+        for name, confusions in CONFUSIONS.items() if args.confusions else ():
+            common = sorted(confusions.items(), key=lambda kv: (-kv[1], kv[0]))
+            print("  %s: %s" % (name, " ".join("%s>%s %d" % (a, b, n) for (a, b), n
+                                               in common[:args.confusions])))
+        CONFUSIONS.clear()
+
+
+if __name__ == "__main__":
+    main()
