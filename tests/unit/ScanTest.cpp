@@ -9,6 +9,7 @@
 
 #include "Fixture.h"
 #include "Model.h"
+#include "RandomCases.h"
 #include "convert/Scan.h"
 #include "tables/Direction.h"
 
@@ -26,46 +27,12 @@ uint16_t Slot(unsigned first, unsigned second)
 
 constexpr Direction kDirections[] = {Direction::GbToBig5, Direction::Big5ToGb};
 
-// A table of every kind of entry: counterparts, the no-counterpart mark,
-// zero entries and entries with one zero byte, written as the library's
-// table of direction.
-void RandomTable(Direction direction, std::mt19937 &random)
+// A random table written as the library's table of direction.
+void WriteRandomTable(Direction direction, std::mt19937 &random)
 {
     static CharTbl table;
-    for (auto &entry : table.entry) {
-        const auto kind = random() % 8;
-        entry[0] = static_cast<unsigned char>(kind == 0   ? 0x20
-                                              : kind == 1 ? 0
-                                                          : random());
-        entry[1] = static_cast<unsigned char>(kind == 2 ? 0 : random());
-    }
+    RandomTable(table, random);
     WriteCharTbl(TableOf(direction), 0, table.entry, kCharTblEntries);
-}
-
-// Runs of single bytes and of high bytes, so that pairs start at both
-// parities of every lane and vector, with bytes 0x80..0x9F and NUL bytes
-// among the single bytes.
-std::vector<unsigned char> RandomText(size_t n, std::mt19937 &random)
-{
-    std::vector<unsigned char> text(n);
-    // Some texts mostly high bytes, some mostly single bytes.
-    const unsigned longRuns = static_cast<unsigned>(random() % 3);
-    for (size_t i = 0; i < n;) {
-        const bool high = random() % 3 != longRuns % 2;
-        const size_t run = 1 + random() % (random() % 4 == 0 ? 90 : 7);
-        for (size_t k = 0; k < run && i < n; ++k, ++i) {
-            const auto r = random();
-            if (high)
-                text[i] = static_cast<unsigned char>(0xA0 + r % 0x60);
-            else if (r % 16 == 0)
-                text[i] = 0;
-            else if (r % 4 == 0)
-                text[i] = static_cast<unsigned char>(0x80 + (r >> 4) % 0x20);
-            else
-                text[i] = static_cast<unsigned char>(1 + (r >> 4) % 0x7F);
-        }
-    }
-    return text;
 }
 
 // Every length to 300, then lengths around multiples of 16 and 64 up to
@@ -114,9 +81,9 @@ TEST_P(ScanTest, MatchesTheModelAtEveryLengthAndAlignment)
     const ScanKind &kind = RunnableScans().kinds[GetParam()];
     std::mt19937 random(20261222);
     for (Direction direction : kDirections) {
-        RandomTable(direction, random);
+        WriteRandomTable(direction, random);
         for (size_t n : Lengths()) {
-            const std::vector<unsigned char> text = RandomText(n, random);
+            const std::vector<unsigned char> text = RandomText(n, true, random);
             for (size_t inOffset = 0; inOffset < 16; ++inOffset) {
                 CheckScan(kind, text, direction, inOffset, (inOffset * 7 + n) % 16);
                 if (HasFatalFailure())
@@ -133,8 +100,8 @@ TEST_P(ScanTest, MatchesTheModelOnDenseText)
 {
     const ScanKind &kind = RunnableScans().kinds[GetParam()];
     std::mt19937 random(7);
-    RandomTable(Direction::GbToBig5, random);
-    RandomTable(Direction::Big5ToGb, random);
+    WriteRandomTable(Direction::GbToBig5, random);
+    WriteRandomTable(Direction::Big5ToGb, random);
     for (size_t n = 0; n <= 200; ++n) {
         const Direction direction = kDirections[n % 2];
         std::vector<unsigned char> text(n);
@@ -174,7 +141,7 @@ TEST_F(LibraryMaps, KeepPairsThatAreNoCharacters)
 {
     std::mt19937 random(3);
     for (Direction direction : kDirections) {
-        RandomTable(direction, random);
+        WriteRandomTable(direction, random);
         const PairMap &map = PairMapOf(direction);
         size_t changed = 0;
         for (unsigned first = 0; first <= 0xFF; ++first) {
