@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "Charsets.h"
+#include "RealText.h"
 #include "convert/ConvertChars.h"
 #include "dravon.h"
 #include "frame/IsGbSystem.h"
@@ -27,11 +28,20 @@ constexpr size_t kKiB = 1024;
 constexpr size_t kMiB = 1024 * kKiB;
 constexpr size_t kInPlaceSize = 4 * kKiB;  // the in-place scratch area
 
+// A synthetic text of a share of two-byte characters, or the real text of
+// a file (percent -1).
 struct Input {
     Direction direction;
     int percent;
     size_t size;
+    const char *real = nullptr;
 };
+
+// The real texts bench/real-text made at build time, by name.
+std::string RealPath(const char *name)
+{
+    return std::string(DRAVON_BENCH_TEXT_DIR) + "/" + name;
+}
 
 std::string SizeName(size_t size)
 {
@@ -42,7 +52,8 @@ std::string SizeName(size_t size)
 std::string CaseName(const char *name, const Input &input)
 {
     return std::string(name) + "/" + DirectionName(input.direction) + "/" +
-           std::to_string(input.percent) + "/" + SizeName(input.size);
+           (input.real != nullptr ? input.real : std::to_string(input.percent)) + "/" +
+           SizeName(input.size);
 }
 
 // One input at a time: the cases of an input are registered together, so
@@ -54,12 +65,12 @@ std::string CaseName(const char *name, const Input &input)
 // source and destination lie to each other, and malloc alone would make
 // that differ from input to input.
 class Buffer {
-public:
+  public:
     void Assign(const std::vector<unsigned char> &bytes, size_t offset)
     {
         storage_.assign(bytes.size() + 2 * kPage, 0);
-        data_ = storage_.data() + (kPage - reinterpret_cast<uintptr_t>(storage_.data()) % kPage) +
-                offset;
+        data_ = storage_.data() +
+                (kPage - reinterpret_cast<uintptr_t>(storage_.data()) % kPage) + offset;
         std::memcpy(data_, bytes.data(), bytes.size());
         size_ = bytes.size();
     }
@@ -67,7 +78,7 @@ public:
     size_t size() const { return size_; }
     unsigned char operator[](size_t i) const { return data_[i]; }
 
-private:
+  private:
     static constexpr size_t kPage = 4096;
     std::vector<unsigned char> storage_;
     unsigned char *data_ = nullptr;
@@ -84,8 +95,12 @@ Buffers &BuffersFor(const Input &input)
 {
     static Buffers buffers;
     if (buffers.input.direction != input.direction ||
-        buffers.input.percent != input.percent || buffers.input.size != input.size) {
-        buffers.text.Assign(MakeText(input.direction, input.percent, input.size), 0);
+        buffers.input.percent != input.percent || buffers.input.size != input.size ||
+        buffers.input.real != input.real) {
+        buffers.text.Assign(input.real != nullptr
+                                ? Repeat(ReadText(RealPath(input.real)), input.size)
+                                : MakeText(input.direction, input.percent, input.size),
+                            0);
         buffers.out.Assign(std::vector<unsigned char>(input.size, 0xEE), 2048);
         buffers.input = input;
     }
@@ -101,8 +116,8 @@ void SetShare(benchmark::State &state, const Buffer &text)
             twoByte += 2;
         i += step;
     }
-    state.counters["two_byte_share"] = static_cast<double>(twoByte) /
-                                       static_cast<double>(text.size() - 1);
+    state.counters["two_byte_share"] =
+        static_cast<double>(twoByte) / static_cast<double>(text.size() - 1);
 }
 
 void Finish(benchmark::State &state, size_t bytes)
@@ -160,6 +175,56 @@ void PublicCase(benchmark::State &state, Input input)
         benchmark::ClobberMemory();
     }
     Finish(state, input.size);
+}
+
+// A host's own byte loop of the same rules, the baseline of the others.
+void PlainCase(benchmark::State &state, Input input)
+{
+    Buffers &b = BuffersFor(input);
+    for (auto _ : state) {
+        PlainLoop(b.text.data(), b.out.data(), input.direction);
+        benchmark::DoNotOptimize(b.out.data());
+        benchmark::ClobberMemory();
+    }
+    Finish(state, input.size);
+}
+
+// Short strings as a host converts them, a line or a label at a time: 4,096
+// strings of up to length bytes, cut from the real text at character
+// boundaries, converted one after another by the export or by the plain
+// loop.  Counted in strings a second.
+constexpr size_t kShortStrings = 4096;
+
+template <bool plain>
+void ShortCase(benchmark::State &state, Input input, size_t length)
+{
+    static Strings strings;
+    static Input cut{Direction::GbToBig5, -1, 0};
+    if (cut.real != input.real || cut.size != length) {
+        strings = CutStrings(ReadText(RealPath(input.real)), length, kShortStrings);
+        cut = input;
+        cut.size = length;
+    }
+    std::vector<unsigned char> out(strings.bytes.size());
+    const bool gb = input.direction == Direction::GbToBig5;
+    for (auto _ : state) {
+        for (size_t s = 0; s < kShortStrings; ++s) {
+            const unsigned char *in = &strings.bytes[s * strings.stride];
+            unsigned char *o = &out[s * strings.stride];
+            if (plain)
+                PlainLoop(in, o, input.direction);
+            else if (gb)
+                Local2UniChar(reinterpret_cast<const char *>(in),
+                              reinterpret_cast<char *>(o));
+            else
+                Uni2LocalChar(reinterpret_cast<const char *>(in),
+                              reinterpret_cast<char *>(o));
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(kShortStrings));
 }
 
 // The string is converted again and again where it stands.  Every output
@@ -231,21 +296,57 @@ void RegisterCases(size_t tableBytes)
         for (Direction d : directions) {
             for (int p : percents) {
                 const Input input{d, p, size};
-                const char *pub = d == Direction::GbToBig5 ? "Local2UniChar" : "Uni2LocalChar";
-                benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy, input);
-                benchmark::RegisterBenchmark(CaseName("strlen", input).c_str(), Strlen, input);
+                const char *pub =
+                    d == Direction::GbToBig5 ? "Local2UniChar" : "Uni2LocalChar";
+                benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy,
+                                             input);
+                benchmark::RegisterBenchmark(CaseName("strlen", input).c_str(), Strlen,
+                                             input);
                 benchmark::RegisterBenchmark(CaseName("ConvertChars", input).c_str(),
                                              ConvertCharsCase, input);
-                benchmark::RegisterBenchmark(CaseName(pub, input).c_str(), PublicCase, input);
+                benchmark::RegisterBenchmark(CaseName(pub, input).c_str(), PublicCase,
+                                             input);
             }
+        }
+    }
+    const struct {
+        const char *name;
+        Direction direction;
+    } reals[] = {{"gb-messages", Direction::GbToBig5},
+                 {"gb-man", Direction::GbToBig5},
+                 {"big5-messages", Direction::Big5ToGb},
+                 {"big5-man", Direction::Big5ToGb}};
+    for (const auto &real : reals) {
+        if (ReadText(RealPath(real.name)).empty()) {
+            std::fprintf(stderr, "dravon-bench: no %s; run bench/real-text %s\n",
+                         RealPath(real.name).c_str(), DRAVON_BENCH_TEXT_DIR);
+            continue;
+        }
+        const Input input{real.direction, -1, 64 * kMiB, real.name};
+        const char *pub =
+            real.direction == Direction::GbToBig5 ? "Local2UniChar" : "Uni2LocalChar";
+        benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy, input);
+        benchmark::RegisterBenchmark(CaseName("plain", input).c_str(), PlainCase, input);
+        benchmark::RegisterBenchmark(CaseName(pub, input).c_str(), PublicCase, input);
+        for (size_t length : {8, 16, 32, 64, 256}) {
+            const std::string suffix = std::string("/") + DirectionName(real.direction) +
+                                       "/" + real.name + "/" + std::to_string(length) +
+                                       "B";
+            benchmark::RegisterBenchmark(("plain" + suffix).c_str(), ShortCase<true>,
+                                         input, length);
+            benchmark::RegisterBenchmark((pub + suffix).c_str(), ShortCase<false>, input,
+                                         length);
         }
     }
     for (Direction d : directions) {
         for (int p : percents) {
             const Input input{d, p, kInPlaceSize};
-            const char *name = d == Direction::GbToBig5 ? "Local2UniChar2" : "Uni2LocalChar2";
-            benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy, input);
-            benchmark::RegisterBenchmark(CaseName(name, input).c_str(), InPlaceCase, input);
+            const char *name =
+                d == Direction::GbToBig5 ? "Local2UniChar2" : "Uni2LocalChar2";
+            benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy,
+                                         input);
+            benchmark::RegisterBenchmark(CaseName(name, input).c_str(), InPlaceCase,
+                                         input);
         }
     }
 }

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Each conversion's speed and its ratio to memcpy of the same buffer.
+"""Each conversion's speed and its ratios to memcpy and to the plain loop.
 
 Reads the JSON of `dravon-bench --benchmark_format=json` (a file, or standard
-input) and pairs every case <case>/<direction>/<percent>/<size> with
-memcpy/<direction>/<percent>/<size>.  With repetitions it uses the medians.
+input) and pairs every case <case>/<direction>/<input>/<size> with
+memcpy/<direction>/<input>/<size> and plain/<direction>/<input>/<size> where
+the run has them.  Short-string cases count strings, not bytes: their
+speed is in millions of strings a second.  With repetitions it uses the
+medians.
 """
 import argparse
 import json
@@ -14,14 +17,15 @@ def speeds(benchmarks):
     """bytes per second by case name, medians preferred over single runs."""
     plain, medians = {}, {}
     for b in benchmarks:
-        if "bytes_per_second" not in b:
+        rate = b.get("bytes_per_second", b.get("items_per_second"))
+        if rate is None:
             continue
         name = b.get("run_name", b["name"])
         if b.get("run_type") == "aggregate":
             if b.get("aggregate_name") == "median":
-                medians[name] = b["bytes_per_second"]
+                medians[name] = rate
         else:
-            plain.setdefault(name, []).append(b["bytes_per_second"])
+            plain.setdefault(name, []).append(rate)
     result = {n: sorted(v)[len(v) // 2] for n, v in plain.items()}
     result.update(medians)
     return result
@@ -40,17 +44,19 @@ def main():
     data = json.load(open(args.json) if args.json else sys.stdin)
     speed = speeds(data["benchmarks"])
     cv = cvs(data["benchmarks"])
-    rows = []
-    for name, bps in speed.items():
+    print(f"{'case':<42} {'M/s':>9} {'/memcpy':>8} {'/plain':>7} {'cv':>6}")
+    for name, rate in speed.items():
         parts = name.split("/")
-        base = "/".join(["memcpy"] + parts[1:])
-        ratio = bps / speed[base] if base in speed else None
-        rows.append((name, bps, ratio, cv.get(name)))
-    print(f"{'case':<34} {'MB/s':>9} {'/memcpy':>8} {'cv':>6}")
-    for name, bps, ratio, c in rows:
-        r = f"{ratio:8.3f}" if ratio is not None else f"{'-':>8}"
+        ratios = []
+        for base, width, digits in (("memcpy", 8, 3), ("plain", 7, 2)):
+            other = "/".join([base] + parts[1:])
+            if other in speed and parts[0] not in ("memcpy", "plain"):
+                ratios.append(f"{rate / speed[other]:{width}.{digits}f}")
+            else:
+                ratios.append(f"{'-':>{width}}")
+        c = cv.get(name)
         c = f"{100 * c:5.1f}%" if c is not None else f"{'-':>6}"
-        print(f"{name:<34} {bps / 1e6:9.0f} {r} {c}")
+        print(f"{name:<42} {rate / 1e6:9.1f} {ratios[0]} {ratios[1]} {c}")
 
 
 if __name__ == "__main__":

@@ -1,10 +1,11 @@
 // The scan: arbitrary bytes with an arbitrary table, in both directions,
-// against the model and the invariants; through ConvertSpan and through the
-// four public functions.
+// against the model and the invariants; through ConvertSpan, through each
+// scan this machine can run, and through the four public functions.
 #include <cstring>
 
 #include "FuzzSupport.h"
 #include "convert/ConvertChars.h"
+#include "convert/Scan.h"
 
 using namespace dravon;
 using namespace dravon::fuzz;
@@ -49,6 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Check(out.bytes[n] == 0xA5, "ConvertSpan by the table wrote past byte n");
     Check(n == 0 || std::memcmp(out.bytes, want.data(), n) == 0,
           "ConvertSpan by the table differs from the model");
+
+    // Each scan the build has, not only the one this CPU is given.
+    const ScanKinds scans = RunnableScans();
+    for (size_t k = 0; k < scans.count; ++k) {
+        out.bytes[n] = 0xA5;
+        const size_t scanned =
+            scans.kinds[k].scan(in.bytes, n, out.bytes, PairMapOf(direction));
+        Check(out.bytes[n] == 0xA5, "a scan wrote past byte n");
+        Check(scanned == done, "a scan's result differs from the model");
+        Check(n == 0 || std::memcmp(out.bytes, want.data(), n) == 0,
+              "a scan differs from the model");
+    }
 
     CheckStringConversions(text, direction, textLen, alignment);
     return 0;

@@ -1,16 +1,23 @@
-# Regenerates the four tables and the round-trip list into OUT and compares them
-# byte for byte with the committed ones in DATA.
+# Runs a generator into OUT and compares each of FILES (separated by commas) byte for
+# byte with the committed one in DATA.  With LISTING set, the generator
+# also writes a readable listing of its tables into OUT, for the diff.
+#   cmake -DPYTHON=... -DGENERATOR=... -DDATA=... -DOUT=... -DFILES=... [-DLISTING=ON]
+#         -P regenerate.cmake
 file(REMOVE_RECURSE ${OUT})
+set(extra)
+if(LISTING)
+  set(extra --listing ${OUT}/listing.txt)
+endif()
 execute_process(
-  COMMAND ${PYTHON} ${GENERATOR} --out ${OUT} --data ${DATA} --listing ${OUT}/listing.txt
+  COMMAND ${PYTHON} ${GENERATOR} --out ${OUT} --data ${DATA} ${extra}
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the generator failed: ${status}")
 endif()
 
 set(differing)
-foreach(name IN ITEMS dravongb.cod dravonbg.cod gbk-to-big5.cod big5-to-gbk.cod
-                     roundtrip-gb2312.txt)
+string(REPLACE "," ";" FILES "${FILES}")
+foreach(name IN LISTS FILES)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E compare_files ${DATA}/${name} ${OUT}/${name}
     RESULT_VARIABLE status)
@@ -20,5 +27,5 @@ foreach(name IN ITEMS dravongb.cod dravonbg.cod gbk-to-big5.cod big5-to-gbk.cod
 endforeach()
 if(differing)
   message(FATAL_ERROR "regenerated ${differing} differ from the committed files in ${DATA}; "
-                      "the new ones and a listing of them are in ${OUT}")
+                      "the new ones are in ${OUT}")
 endif()

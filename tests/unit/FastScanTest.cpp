@@ -7,6 +7,7 @@
 
 #include "Fixture.h"
 #include "Model.h"
+#include "RandomCases.h"
 #include "convert/ConvertChars.h"
 #include "tables/LoadCharTbl.h"
 
@@ -17,46 +18,6 @@ namespace {
 int32_t WideLayout(uint32_t lead, uint32_t trail)
 {
     return static_cast<int32_t>(lead * 256 + trail) - 20000;
-}
-
-// Entries of every kind the scan treats differently: counterparts, the
-// no-counterpart mark, zero entries and entries with one zero byte.
-void RandomTable(CharTbl &table, std::mt19937 &random)
-{
-    for (auto &entry : table.entry) {
-        const auto kind = random() % 8;
-        entry[0] = static_cast<unsigned char>(kind == 0   ? 0x20
-                                              : kind == 1 ? 0
-                                                          : random());
-        entry[1] = static_cast<unsigned char>(kind == 2 ? 0 : random());
-    }
-    table.entry[0][0] = 0xC1;  // record -1 reads it
-    table.entry[0][1] = 0xC2;
-}
-
-// Runs of single bytes and runs of high bytes, so that pairs meet every
-// boundary at both parities, with bytes 0x80..0x9F among the singles and,
-// when nul is set, NUL bytes too.
-std::vector<unsigned char> RandomText(size_t n, bool nul, std::mt19937 &random)
-{
-    std::vector<unsigned char> text(n);
-    size_t i = 0;
-    while (i < n) {
-        const bool high = random() % 2 != 0;
-        const size_t run = 1 + random() % (random() % 4 == 0 ? 80 : 9);
-        for (size_t k = 0; k < run && i < n; ++k, ++i) {
-            const auto r = random();
-            if (high)
-                text[i] = static_cast<unsigned char>(0xA0 + r % 0x60);
-            else if (nul && r % 16 == 0)
-                text[i] = 0;
-            else if (r % 4 == 0)
-                text[i] = static_cast<unsigned char>(0x80 + (r >> 2) % 0x20);
-            else
-                text[i] = static_cast<unsigned char>(1 + (r >> 2) % 0x7F);
-        }
-    }
-    return text;
 }
 
 // Lengths around every multiple of the scan's block and word sizes.

@@ -27,14 +27,12 @@ The same sources always give the same bytes.
 import argparse
 import os
 import struct
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gentables import Iconv, is_hanzi, is_private_use  # noqa: E402
+from gentables import Iconv, export_opencc, is_hanzi, is_private_use  # noqa: E402
 
-OPENCC_DIR = "/usr/share/opencc"
 
 GBK_CODES = [(lead << 8) | trail for lead in range(0x81, 0xFF)
              for trail in list(range(0x40, 0x7F)) + list(range(0x80, 0xFF))]
@@ -64,33 +62,6 @@ def fail(message):
 
 
 # --- Sources -----------------------------------------------------------------
-
-def read_dict(name, workdir):
-    """One OpenCC dictionary as (key, candidates) pairs, in file order."""
-    source = os.path.join(OPENCC_DIR, name + ".ocd2")
-    if not os.path.isfile(source):
-        fail("%s is missing; install libopencc-data" % source)
-    text = os.path.join(workdir, name + ".txt")
-    try:
-        subprocess.run(["opencc_dict", "-i", source, "-o", text, "-f", "ocd2",
-                        "-t", "text"], check=True, stdout=subprocess.DEVNULL)
-    except FileNotFoundError:
-        fail("opencc_dict not found; install opencc")
-    except subprocess.CalledProcessError as e:
-        fail("opencc_dict failed on %s: %s" % (source, e))
-    entries = []
-    with open(text, encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line:
-                continue
-            key, tab, values = line.partition("\t")
-            candidates = [v for v in values.split(" ") if v]
-            if not tab or not candidates:
-                fail("%s: malformed line %r" % (name, line))
-            entries.append((key, candidates))
-    return entries
-
 
 def read_charset(iconv, charset, codes):
     """Character-to-code map of the two-byte characters of a charset; the
@@ -418,7 +389,7 @@ def main():
     coders = {name: Coder(read_charset(iconv, name, c)) for name, c in codes.items()}
     gb_src, gb2312, cp950 = coders[SOURCE["gb-big5"]], coders["EUC-CN"], coders["CP950"]
     with tempfile.TemporaryDirectory(prefix="genphrases-") as workdir:
-        d = {n: read_dict(n, workdir) for n in (
+        d = {n: export_opencc(n, workdir) for n in (
             "STPhrases", "STCharacters", "TWVariants", "TWPhrases",
             "TWPhrasesRev", "TSPhrases", "TSCharacters", "TWVariantsRev",
             "TWVariantsRevPhrases")}

@@ -130,30 +130,43 @@ def read_charset(iconv, charset, codes):
     return to_char, to_code
 
 
-def read_opencc(name, workdir):
-    """Exports one OpenCC dictionary to text and reads it as a map from one
-    character to its candidates, in OpenCC's order."""
+def export_opencc(name, workdir):
+    """One OpenCC dictionary as (key, candidates) pairs in file order,
+    exported to text with opencc_dict; candidates in OpenCC's order."""
+    program = os.path.splitext(os.path.basename(sys.argv[0]))[0]
     text = os.path.join(workdir, name + ".txt")
     source = os.path.join(OPENCC_DIR, name + ".ocd2")
     if not os.path.isfile(source):
-        sys.exit("gentables: %s is missing; install libopencc-data" % source)
+        sys.exit("%s: %s is missing; install libopencc-data" % (program, source))
     try:
         subprocess.run(["opencc_dict", "-i", source, "-o", text, "-f", "ocd2", "-t", "text"],
                        check=True, stdout=subprocess.DEVNULL)
     except FileNotFoundError:
-        sys.exit("gentables: opencc_dict not found; install opencc")
+        sys.exit("%s: opencc_dict not found; install opencc" % program)
     except subprocess.CalledProcessError as e:
-        sys.exit("gentables: opencc_dict failed on %s: %s" % (source, e))
-    result = {}
+        sys.exit("%s: opencc_dict failed on %s: %s" % (program, source, e))
+    entries = []
     with open(text, encoding="utf-8") as f:
         for line in f:
             line = line.rstrip("\n")
             if not line:
                 continue
-            key, _, values = line.partition("\t")
-            candidates = [v for v in values.split(" ") if len(v) == 1]
-            if len(key) == 1 and candidates:
-                result[key] = candidates
+            key, tab, values = line.partition("\t")
+            candidates = [v for v in values.split(" ") if v]
+            if not tab or not candidates:
+                sys.exit("%s: %s: malformed line %r" % (program, name, line))
+            entries.append((key, candidates))
+    return entries
+
+
+def read_opencc(name, workdir):
+    """One OpenCC character dictionary as a map from one character to its
+    one-character candidates, in OpenCC's order."""
+    result = {}
+    for key, values in export_opencc(name, workdir):
+        candidates = [v for v in values if len(v) == 1]
+        if len(key) == 1 and candidates:
+            result[key] = candidates
     return result
 
 

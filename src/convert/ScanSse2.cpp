@@ -1,0 +1,220 @@
+#include "convert/Scan.h"
+
+#include <emmintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace dravon {
+
+namespace {
+
+// Every helper here is forced inline, and the loops over a block's vectors
+// unrolled: at -O2 the compiler would leave calls and loops, which cost a
+// sixth of the time.
+//
+// The scan sees a block of bytes as vectors of sixteen and as a mask of one
+// bit per byte in a machine word, so that the lead bytes of a block are
+// found with a few word operations.  x86 is little-endian: byte k of a
+// vector is bit k of its mask and the low byte of its lane k / 2.
+using Mask = uintptr_t;
+constexpr size_t kVector = 16;
+constexpr size_t kBlock = 8 * sizeof(Mask);
+constexpr size_t kVectors = kBlock / kVector;
+constexpr Mask kEvenBits = static_cast<Mask>(0x5555555555555555u);
+
+[[gnu::always_inline]] inline __m128i Load(const unsigned char *p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+}
+
+[[gnu::always_inline]] inline void Store(unsigned char *p, __m128i v)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v);
+}
+
+// Bit k set when byte k of v is 0xA0 or above.
+[[gnu::always_inline]] inline unsigned HighBytes(__m128i v)
+{
+    const __m128i floor = _mm_set1_epi8(static_cast<char>(0xA0));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, floor), v)));
+}
+
+// The lead bytes among the high bytes: in each run of high bytes the
+// first, third, fifth... are lead bytes and the others their trail bytes.
+// trail is 1 when bit 0 is the trail byte of a pair before the mask, and
+// it then begins no run.  Adding each run's first bit to the runs clears
+// exactly the runs that begin on an even bit.
+template <typename M>
+[[gnu::always_inline]] inline M LeadBytes(M high, M trail)
+{
+    const M even = static_cast<M>(kEvenBits);
+    const M h = high & static_cast<M>(~trail);
+    const M starts = h & static_cast<M>(~(h << 1));
+    const M evenRuns = h & static_cast<M>(~(h + (starts & even)));
+    const M oddRuns = h & static_cast<M>(~evenRuns);
+    return (evenRuns & even) | (oddRuns & static_cast<M>(~even));
+}
+
+// A vector holds eight 16-bit lanes, and a lane at most one lead byte,
+// since a lead byte's trail byte is never a lead byte.  A lead byte first
+// in its lane makes the lane its pair; a lead byte second in its lane
+// pairs with the first byte of the next lane.  Each lane therefore costs
+// exactly one lookup, of the one pair it starts, whichever it is, or of
+// pair 0 when it starts none, and the result is masked to the lanes that
+// have one.  No branch depends on the text.
+//
+// carry holds, in its byte 0, what the pair of the previous vector's last
+// byte writes over this vector's first byte; it is replaced by what this
+// vector's last pair writes over the next.  next holds the byte after the
+// vector in its byte 0 (or 0 where there is none).
+[[gnu::always_inline]] inline __m128i
+ConvertVector(__m128i v, __m128i next, unsigned leads, const PairMap &map, __m128i &carry)
+{
+    const __m128i bits = _mm_set1_epi16(static_cast<short>(leads));
+    const __m128i firstBits = _mm_setr_epi16(1, 4, 16, 64, 256, 1024, 4096, 16384);
+    const __m128i secondBits =
+        _mm_setr_epi16(2, 8, 32, 128, 512, 2048, 8192, static_cast<short>(0x8000));
+    const __m128i first = _mm_cmpeq_epi16(_mm_and_si128(bits, firstBits), firstBits);
+    const __m128i second = _mm_cmpeq_epi16(_mm_and_si128(bits, secondBits), secondBits);
+    // Lane k of shifted holds bytes 2k + 1 and 2k + 2.
+    const __m128i shifted = _mm_or_si128(_mm_srli_si128(v, 1), _mm_slli_si128(next, 15));
+    const __m128i index =
+        _mm_or_si128(_mm_and_si128(v, first), _mm_and_si128(shifted, second));
+    // Lanes leave the vector two at a time: one move instead of two.
+    const uint32_t p01 = static_cast<uint32_t>(_mm_cvtsi128_si32(index));
+    const uint32_t p23 =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1)));
+    const uint32_t p45 =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 2)));
+    const uint32_t p67 =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 3)));
+    __m128i delta = _mm_cvtsi32_si128(map.delta[p01 & 0xFFFFu]);
+    delta = _mm_insert_epi16(delta, map.delta[p01 >> 16], 1);
+    delta = _mm_insert_epi16(delta, map.delta[p23 & 0xFFFFu], 2);
+    delta = _mm_insert_epi16(delta, map.delta[p23 >> 16], 3);
+    delta = _mm_insert_epi16(delta, map.delta[p45 & 0xFFFFu], 4);
+    delta = _mm_insert_epi16(delta, map.delta[p45 >> 16], 5);
+    delta = _mm_insert_epi16(delta, map.delta[p67 & 0xFFFFu], 6);
+    delta = _mm_insert_epi16(delta, map.delta[p67 >> 16], 7);
+    const __m128i secondDelta = _mm_and_si128(delta, second);
+    __m128i out = _mm_xor_si128(v, _mm_and_si128(delta, first));
+    out = _mm_xor_si128(out, _mm_slli_si128(secondDelta, 1));
+    out = _mm_xor_si128(out, carry);
+    carry = _mm_srli_si128(secondDelta, 15);
+    return out;
+}
+
+// Strings of 9 to 15 bytes: one vector put together from two overlapping
+// loads of eight bytes, which read no byte outside the string, and written
+// back by two overlapping stores.
+size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out,
+                 const PairMap &map)
+{
+    uint64_t low, high;
+    std::memcpy(&low, in, 8);
+    std::memcpy(&high, in + n - 8, 8);
+    // high holds bytes n - 8 to n - 1; bytes 8 to n - 1 go to the top half.
+    high >>= 8 * (16 - n);
+    const __m128i v =
+        _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+    unsigned leads = LeadBytes<unsigned>(HighBytes(v), 0);
+    const unsigned lone = (leads >> (n - 1)) & 1u;
+    leads &= ~(1u << (n - 1));
+    __m128i carry = _mm_setzero_si128();
+    unsigned char result[kVector];
+    Store(result, ConvertVector(v, _mm_setzero_si128(), leads, map, carry));
+    std::memcpy(out, result, 8);
+    std::memcpy(out + n - 8, result + n - 8, 8);
+    return n - lone;
+}
+
+}  // namespace
+
+size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
+{
+    // Up to eight bytes, the byte loop costs less than putting a vector
+    // together, and 64-bit words are slow on 32-bit x86.
+    if (n <= 8)
+        return ScanPortable(in, n, out, map);
+    if (n < kVector)
+        return ScanShort(in, n, out, map);
+    size_t i = 0;
+    Mask trail = 0;  // 1 when byte i is the trail byte of a pair before it
+    __m128i carry = _mm_setzero_si128();
+    unsigned lastLeads = 0;  // the lead bytes among the 16 before byte i
+    // Whole blocks while a byte follows them: the last pair of a block may
+    // take its trail byte from the next.
+    while (i + kBlock < n) {
+        const unsigned char *src = in + i;
+        unsigned char *dst = out + i;
+        __m128i v[kVectors];
+        Mask high = 0;
+#pragma GCC unroll 4
+        for (size_t q = 0; q < kVectors; ++q) {
+            v[q] = Load(src + q * kVector);
+            high |= static_cast<Mask>(HighBytes(v[q])) << (q * kVector);
+        }
+        if ((high | trail) == 0) {
+            // Single bytes alone, as in most text that is not Chinese.
+#pragma GCC unroll 4
+            for (size_t q = 0; q < kVectors; ++q)
+                Store(dst + q * kVector, v[q]);
+            lastLeads = 0;
+            i += kBlock;
+            continue;
+        }
+        const Mask leads = LeadBytes(high, trail);
+#pragma GCC unroll 4
+        for (size_t q = 0; q < kVectors; ++q) {
+            const __m128i next =
+                q + 1 < kVectors ? v[q + 1] : _mm_cvtsi32_si128(src[kBlock]);
+            const unsigned vectorLeads =
+                static_cast<unsigned>(leads >> (q * kVector)) & 0xFFFFu;
+            // A vector without lead bytes is copied, but for what a pair
+            // before it writes over its first byte.
+            if (vectorLeads == 0) {
+                Store(dst + q * kVector, _mm_xor_si128(v[q], carry));
+                carry = _mm_setzero_si128();
+                continue;
+            }
+            Store(dst + q * kVector, ConvertVector(v[q], next, vectorLeads, map, carry));
+        }
+        trail = leads >> (kBlock - 1);
+        lastLeads = static_cast<unsigned>(leads >> (kBlock - kVector));
+        i += kBlock;
+    }
+    while (i + kVector < n) {
+        const __m128i v = Load(in + i);
+        const unsigned leads =
+            LeadBytes<unsigned>(HighBytes(v), static_cast<unsigned>(trail));
+        Store(out + i,
+              ConvertVector(v, _mm_cvtsi32_si128(in[i + kVector]), leads, map, carry));
+        trail = leads >> (kVector - 1);
+        lastLeads = leads;
+        i += kVector;
+    }
+    // The last 16 bytes as one vector, which may go back over bytes done
+    // already: their lead bytes are known, and converting them again gives
+    // the same bytes, except that the vector's first byte may be the trail
+    // byte of a pair before it, which it cannot see.  That byte is kept as
+    // it was written.
+    const size_t start = n - kVector;
+    const unsigned back = static_cast<unsigned>(i - start);
+    const __m128i v = Load(in + start);
+    unsigned leads =
+        LeadBytes<unsigned>(HighBytes(v) >> back, static_cast<unsigned>(trail)) << back;
+    leads |= lastLeads >> (kVector - back);
+    const unsigned lone = leads >> (kVector - 1);
+    leads &= 0x7FFFu;
+    if (back != 0)
+        carry = _mm_setzero_si128();
+    const unsigned char firstOut = back != 0 ? out[start] : 0;
+    Store(out + start, ConvertVector(v, _mm_setzero_si128(), leads, map, carry));
+    if (back != 0)
+        out[start] = firstOut;
+    return n - lone;
+}
+
+}  // namespace dravon
