@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "CharStream.h"
-#include "ConvertRun.h"
+#include "PhraseJoin.h"
 #include "FuzzSupport.h"
 #include "Phrases.h"
 #include "convert/ConvertChars.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ConvertRun.h"
+#include "PhraseJoin.h"
 
 namespace dravon::conv {
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "CharStream.h"
-#include "ConvertRun.h"
+#include "PhraseJoin.h"
 #include "Diagnostics.h"
 #include "Doubtful.h"
 #include "Findings.h"

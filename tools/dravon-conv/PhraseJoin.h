@@ -1,7 +1,7 @@
 // What joins the phrases to the code map: which characters send a run
 // to the phrases, and how much of an open run the stream holds back.
-#ifndef DRAVON_CONV_CONVERTRUN_H
-#define DRAVON_CONV_CONVERTRUN_H
+#ifndef DRAVON_CONV_PHRASEJOIN_H
+#define DRAVON_CONV_PHRASEJOIN_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ConvertRun.h"
+#include "PhraseJoin.h"
 
 #include <cstring>
 
