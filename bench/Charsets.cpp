@@ -128,8 +128,14 @@ std::vector<unsigned char> MakeText(Direction direction, int percent, size_t siz
     size_t twoByteRun = 0, singleRun = 0;
     switch (percent) {
     case 0: singleRun = 1; break;
-    case 35: twoByteRun = 6; singleRun = 22; break;   // 12 of 34 bytes
-    case 65: twoByteRun = 13; singleRun = 14; break;  // 26 of 40 bytes
+    case 35:
+        twoByteRun = 6;
+        singleRun = 22;
+        break;  // 12 of 34 bytes
+    case 65:
+        twoByteRun = 13;
+        singleRun = 14;
+        break;  // 26 of 40 bytes
     default: twoByteRun = 1; break;
     }
     std::vector<unsigned char> text(size);
@@ -170,7 +176,8 @@ std::string MakeTableFile(Direction direction)
     auto map = [&](const std::vector<Code> &codes, const std::vector<Code> &targets) {
         for (size_t k = 0; k < codes.size(); ++k) {
             const Code target = targets[k % targets.size()];
-            const size_t r = static_cast<size_t>(layout(codes[k] >> 8u, codes[k] & 0xFFu));
+            const size_t r =
+                static_cast<size_t>(layout(codes[k] >> 8u, codes[k] & 0xFFu));
             file[3 * r] = static_cast<char>(target >> 8);
             file[3 * r + 1] = static_cast<char>(target & 0xFF);
         }

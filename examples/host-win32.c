@@ -37,7 +37,8 @@ static FARPROC Find(HMODULE dll, const char *name)
 {
     FARPROC fn = GetProcAddress(dll, name);
     if (fn == NULL)
-        fprintf(stderr, "host-win32: dravon.dll has no %s (error %lu)\n", name, GetLastError());
+        fprintf(stderr, "host-win32: dravon.dll has no %s (error %lu)\n", name,
+                GetLastError());
     return fn;
 }
 
@@ -68,7 +69,8 @@ int main(int argc, char **argv)
 
     HMODULE dll = LoadLibraryA("dravon.dll");
     if (dll == NULL) {
-        fprintf(stderr, "host-win32: cannot load dravon.dll (error %lu)\n", GetLastError());
+        fprintf(stderr, "host-win32: cannot load dravon.dll (error %lu)\n",
+                GetLastError());
         return 1;
     }
     /* Through void (*)(void): converting FARPROC straight to another
@@ -76,17 +78,22 @@ int main(int argc, char **argv)
     InitCharTblFn initCharTbl = (InitCharTblFn)(void (*)(void))Find(dll, "InitCharTbl");
     ConvertFn local2Uni = (ConvertFn)(void (*)(void))Find(dll, "Local2UniChar");
     ConvertFn uni2Local = (ConvertFn)(void (*)(void))Find(dll, "Uni2LocalChar");
-    ConvertInPlaceFn local2UniInPlace = (ConvertInPlaceFn)(void (*)(void))Find(dll, "Local2UniChar2");
-    ConvertInPlaceFn uni2LocalInPlace = (ConvertInPlaceFn)(void (*)(void))Find(dll, "Uni2LocalChar2");
-    if (!initCharTbl || !local2Uni || !uni2Local || !local2UniInPlace || !uni2LocalInPlace)
+    ConvertInPlaceFn local2UniInPlace =
+        (ConvertInPlaceFn)(void (*)(void))Find(dll, "Local2UniChar2");
+    ConvertInPlaceFn uni2LocalInPlace =
+        (ConvertInPlaceFn)(void (*)(void))Find(dll, "Uni2LocalChar2");
+    if (!initCharTbl || !local2Uni || !uni2Local || !local2UniInPlace ||
+        !uni2LocalInPlace)
         return 1;
 
     if (InitBesideHost(initCharTbl) != 1) {
-        fprintf(stderr, "host-win32: dravongb.cod or dravonbg.cod is missing beside the host\n");
+        fprintf(stderr,
+                "host-win32: dravongb.cod or dravonbg.cod is missing beside the host\n");
         return 1;
     }
     if (GetOEMCP() != 936)
-        fprintf(stderr, "host-win32: the OEM code page is %u, not 936: the text is copied\n",
+        fprintf(stderr,
+                "host-win32: the OEM code page is %u, not 936: the text is copied\n",
                 GetOEMCP());
 
     FILE *in = fopen(argv[1], "rb");
@@ -130,8 +137,10 @@ int main(int argc, char **argv)
     fprintf(stderr, "host-win32: %lu lines; %lu come back from Big5 changed\n", lines,
             changedOnReturn);
     if (disagreeing != 0) {
-        fprintf(stderr, "host-win32: the in-place pair differs from the copying pair on %lu lines\n",
-                disagreeing);
+        fprintf(
+            stderr,
+            "host-win32: the in-place pair differs from the copying pair on %lu lines\n",
+            disagreeing);
         return 1;
     }
     return 0;

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "CharStream.h"
-#include "PhraseJoin.h"
 #include "FuzzSupport.h"
+#include "PhraseJoin.h"
 #include "Phrases.h"
 #include "convert/ConvertChars.h"
 #include "convert/StreamConvert.h"
@@ -101,9 +101,8 @@ size_t ModelDefault(const Bytes &in, Bytes &out, const CharTbl &table,
 // phrases occur often.
 constexpr unsigned char kLetterLead = 0xB0;
 const char *const kPhraseData[][2] = {
-    {"a", "A"}, {"b", "b"},
-    {"ab", "XY"}, {"abc", "xyz"}, {"abcd", "PQRS"}, {"ba", "BA"}, {"bcd", "UVW"},
-    {"cab", "CAB"}, {"cb", "cB"}, {"dcab", "DCAB"},
+    {"a", "A"},   {"b", "b"},     {"ab", "XY"},   {"abc", "xyz"}, {"abcd", "PQRS"},
+    {"ba", "BA"}, {"bcd", "UVW"}, {"cab", "CAB"}, {"cb", "cB"},   {"dcab", "DCAB"},
 };
 
 Bytes LetterPairs(const char *letters)
@@ -112,7 +111,8 @@ Bytes LetterPairs(const char *letters)
     for (const char *c = letters; *c != '\0'; ++c) {
         out.push_back(kLetterLead);
         const bool upper = *c >= 'A' && *c <= 'Z';
-        out.push_back(static_cast<unsigned char>((upper ? 0xC1 + (*c - 'A') : 0xA1 + (*c - 'a'))));
+        out.push_back(
+            static_cast<unsigned char>((upper ? 0xC1 + (*c - 'A') : 0xA1 + (*c - 'a'))));
     }
     return out;
 }
@@ -154,7 +154,8 @@ void ModelPhrases(const Bytes &in, const std::vector<bool> &isChar, Bytes &out)
 {
     const FuzzPhrases &p = TestPhrases();
     auto matches = [&](size_t at, size_t runEnd, const Bytes &from) {
-        return at + from.size() <= runEnd && std::equal(from.begin(), from.end(), in.begin() + at);
+        return at + from.size() <= runEnd &&
+               std::equal(from.begin(), from.end(), in.begin() + at);
     };
     for (size_t i = 0; i < in.size();) {
         if (!isChar[i]) {
@@ -167,7 +168,8 @@ void ModelPhrases(const Bytes &in, const std::vector<bool> &isChar, Bytes &out)
         while (i < runEnd) {
             const std::pair<Bytes, Bytes> *best = nullptr;
             for (const auto &e : p.list)
-                if (matches(i, runEnd, e.first) && (best == nullptr || e.first.size() > best->first.size()))
+                if (matches(i, runEnd, e.first) &&
+                    (best == nullptr || e.first.size() > best->first.size()))
                     best = &e;
             if (best == nullptr)
                 for (const auto &e : p.singles)

@@ -15,23 +15,23 @@
 /* The exported functions are caller-cleans on 32-bit Windows whatever the
  * host's default calling convention is. */
 #if defined(_WIN32) && !defined(_WIN64)
-#  define DRAVON_CALL __cdecl
+#define DRAVON_CALL __cdecl
 #else
-#  define DRAVON_CALL
+#define DRAVON_CALL
 #endif
 
 /* DRAVON_BUILD: compiling the library itself.  DRAVON_STATIC: linking its
  * objects directly, as the tests and tools do.  A host gets dllimport. */
 #if defined(_WIN32)
-#  if defined(DRAVON_BUILD) || defined(DRAVON_STATIC)
-#    define DRAVON_API
-#  else
-#    define DRAVON_API __declspec(dllimport)
-#  endif
-#elif defined(DRAVON_BUILD) && defined(__GNUC__)
-#  define DRAVON_API __attribute__((visibility("default")))
+#if defined(DRAVON_BUILD) || defined(DRAVON_STATIC)
+#define DRAVON_API
 #else
-#  define DRAVON_API
+#define DRAVON_API __declspec(dllimport)
+#endif
+#elif defined(DRAVON_BUILD) && defined(__GNUC__)
+#define DRAVON_API __attribute__((visibility("default")))
+#else
+#define DRAVON_API
 #endif
 
 #ifdef __cplusplus

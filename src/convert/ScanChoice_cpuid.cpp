@@ -16,14 +16,16 @@ bool HasSse2()
     return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (edx & bit_SSE2) != 0;
 }
 
-size_t ChooseScan(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map);
+size_t ChooseScan(const unsigned char *in, size_t n, unsigned char *out,
+                  const PairMap &map);
 
 // Set before any code runs, so that no order of starting up can see it
 // empty; the first conversion asks the CPU once and puts its scan here.
 // Threads that ask at the same time store the same answer.
 std::atomic<ScanFunction> chosen{ChooseScan};
 
-size_t ChooseScan(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
+size_t ChooseScan(const unsigned char *in, size_t n, unsigned char *out,
+                  const PairMap &map)
 {
     const ScanFunction scan = HasSse2() ? ScanSse2 : ScanPortable;
     chosen.store(scan, std::memory_order_relaxed);

@@ -24,7 +24,8 @@ int main(void)
 {
     /* GB2312 D6D0 and Big5 A4A4, the character for "middle". */
     if (!WriteTable("dravongb.cod", 94 * (0xD6 - 0xA1) + (0xD0 - 0xA1), "\xA4\xA4") ||
-        !WriteTable("dravonbg.cod", 157 * (0xA4 - 0xA1) + 63 + (0xA4 - 0xA1), "\xD6\xD0")) {
+        !WriteTable("dravonbg.cod", 157 * (0xA4 - 0xA1) + 63 + (0xA4 - 0xA1),
+                    "\xD6\xD0")) {
         puts("consumer: cannot write the tables");
         return 1;
     }

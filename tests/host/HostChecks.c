@@ -49,7 +49,10 @@ int HOST_CDECL RunHostChecks(const struct DravonApi *api, int converts)
     const struct {
         const char *in, *converted;
     } cases[] = {
-        {"A\xA1\xA1" "B", "A\xA1\x40" "B"},
+        {"A\xA1\xA1"
+         "B",
+         "A\xA1\x40"
+         "B"},
         {"\x9F\xA1\xA1\x80", "\x9F\xA1\x40\x80"},
         {"\xA1\xA2\xA1\xA3\xB0\xA1", "\xA1\xA2\xA1\xA3\xB0\xA1"},
         {"\xA0\xFF", "\xA1\x40"},
@@ -94,10 +97,12 @@ int HOST_CDECL RunHostChecks(const struct DravonApi *api, int converts)
     memset(big, 0xA1, 4096);
     big[4096] = 0;
     api->l2u2(big, 4096);
-    Check(memcmp(big, "\xA1\xA1", 2) == 0, "in place refuses 4,096 bytes and a terminator");
+    Check(memcmp(big, "\xA1\xA1", 2) == 0,
+          "in place refuses 4,096 bytes and a terminator");
     big[4095] = 0;
     api->l2u2(big, 4096);
-    Check(memcmp(big, converts ? "\xA1\x40" : "\xA1\xA1", 2) == 0 && big[4094] == (char)0xA1,
+    Check(memcmp(big, converts ? "\xA1\x40" : "\xA1\xA1", 2) == 0 &&
+              big[4094] == (char)0xA1,
           "in place takes 4,095 bytes and a terminator");
 
     remove("dravongb.cod");

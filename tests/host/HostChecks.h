@@ -9,14 +9,14 @@
  * say so, so that a host whose default convention differs calls them
  * right. */
 #if defined(_WIN32) && !defined(_WIN64)
-#  define HOST_CDECL __cdecl
+#define HOST_CDECL __cdecl
 #else
-#  define HOST_CDECL
+#define HOST_CDECL
 #endif
 
-typedef int32_t (HOST_CDECL *InitFn)(void);
-typedef void (HOST_CDECL *ConvertFn)(const char *, char *);
-typedef void (HOST_CDECL *InPlaceFn)(char *, int32_t);
+typedef int32_t(HOST_CDECL *InitFn)(void);
+typedef void(HOST_CDECL *ConvertFn)(const char *, char *);
+typedef void(HOST_CDECL *InPlaceFn)(char *, int32_t);
 
 struct DravonApi {
     InitFn init;

@@ -38,7 +38,8 @@ int __cdecl main(int argc, char **argv)
     /* The premise of the run: the system's answer under this locale. */
     char codePage[256];
     if (GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTCODEPAGE, codePage,
-                       sizeof codePage) == 0 || strcmp(codePage, argv[3]) != 0) {
+                       sizeof codePage) == 0 ||
+        strcmp(codePage, argv[3]) != 0) {
         printf("the system's OEM code page is not %s here\n", argv[3]);
         return 1;
     }

@@ -9,7 +9,8 @@ __declspec(dllimport) void __stdcall ExitProcess(unsigned code);
 
 static int Is(const char *text, unsigned char first, unsigned char second)
 {
-    return (unsigned char)text[0] == first && (unsigned char)text[1] == second && text[2] == 0;
+    return (unsigned char)text[0] == first && (unsigned char)text[1] == second &&
+           text[2] == 0;
 }
 
 void start(void)

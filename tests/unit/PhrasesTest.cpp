@@ -32,7 +32,7 @@ std::string Letters(const std::string &pairs)
 // o; phrases that overlap, nest, and start two characters before their
 // doubtful character.
 const char *const kData[][2] = {
-    {"h", "h"},    {"l", "L"},     {"o", "o"},     {"ho", "HO"},
+    {"h", "h"},     {"l", "L"},   {"o", "o"},     {"ho", "HO"},
     {"hor", "hOR"}, {"ol", "OL"}, {"pqh", "PQH"}, {"wol", "WOl"},
 };
 
@@ -46,7 +46,8 @@ Phrases Fixture()
         text += s + "\t" + t + "\n";
     Phrases phrases;
     std::string error;
-    EXPECT_TRUE(phrases.Parse(std::vector<unsigned char>(text.begin(), text.end()), error))
+    EXPECT_TRUE(
+        phrases.Parse(std::vector<unsigned char>(text.begin(), text.end()), error))
         << error;
     return phrases;
 }
@@ -65,9 +66,9 @@ std::string Convert(const Phrases &phrases, const std::string &letters,
     const std::string in = Pairs(letters);
     std::string out = in;  // the table writes each character as itself
     Alones a;
-    const size_t done = phrases.Convert(reinterpret_cast<const unsigned char *>(in.data()),
-                                        in.size(), reinterpret_cast<unsigned char *>(&out[0]),
-                                        false, &Alones::Add, &a);
+    const size_t done = phrases.Convert(
+        reinterpret_cast<const unsigned char *>(in.data()), in.size(),
+        reinterpret_cast<unsigned char *>(&out[0]), false, &Alones::Add, &a);
     EXPECT_EQ(done, in.size());
     if (alone != nullptr)
         *alone = a.offsets;
@@ -89,7 +90,9 @@ TEST(Phrases, LongestMatchLeftToRight)
         {"the earlier start wins over a later one", "hol", "HOL", {2}},
         {"a later phrase after an earlier one", "hool", "HOOL", {}},
         {"the table's choice, and the default where no phrase applies",
-         "hxlxo", "hxLxo", {0, 2, 4}},
+         "hxlxo",
+         "hxLxo",
+         {0, 2, 4}},
         {"a phrase starting before its doubtful character", "apqhb", "aPQHb", {}},
         {"an earlier phrase takes the start of a later one", "wolo", "WOlo", {3}},
         {"a prefix of a phrase alone is no phrase", "pqx", "pqx", {}},
@@ -130,13 +133,18 @@ TEST(Phrases, MalformedDataIsRejected)
     const std::string h = Pairs("h"), o = Pairs("o"), x = Pairs("x");
     const std::string cases[][3] = {
         {"no tab", h + h + "\n", "line 1: expected SOURCE, a tab and TARGET"},
-        {"sides of two lengths", h + "\t" + h + o + "\n", "line 1: the two sides differ in length"},
+        {"sides of two lengths", h + "\t" + h + o + "\n",
+         "line 1: the two sides differ in length"},
         {"an ASCII byte", "ab\tcd\n", "line 1: not whole two-byte characters"},
-        {"an odd length", h + "\xB0\t" + h + "\xB0\n", "line 1: not whole two-byte characters"},
-        {"out of order", o + "\t" + o + "\n" + h + "\t" + h + "\n", "line 2: out of order or given twice"},
-        {"twice", h + "\t" + h + "\n" + h + "\t" + o + "\n", "line 2: out of order or given twice"},
+        {"an odd length", h + "\xB0\t" + h + "\xB0\n",
+         "line 1: not whole two-byte characters"},
+        {"out of order", o + "\t" + o + "\n" + h + "\t" + h + "\n",
+         "line 2: out of order or given twice"},
+        {"twice", h + "\t" + h + "\n" + h + "\t" + o + "\n",
+         "line 2: out of order or given twice"},
         {"no final line feed", h + "\t" + h, "line 1: no line feed at the end"},
-        {"a phrase with no doubtful character", h + "\t" + h + "\n" + x + x + "\t" + h + h + "\n",
+        {"a phrase with no doubtful character",
+         h + "\t" + h + "\n" + x + x + "\t" + h + h + "\n",
          "line 2: a phrase covers no character with several counterparts"},
         {"a character after the phrases",
          h + "\t" + h + "\n" + h + o + "\t" + h + h + "\n" + o + "\t" + o + "\n",
@@ -147,7 +155,8 @@ TEST(Phrases, MalformedDataIsRejected)
     for (const auto &c : cases) {
         Phrases phrases;
         std::string error;
-        EXPECT_FALSE(phrases.Parse(std::vector<unsigned char>(c[1].begin(), c[1].end()), error))
+        EXPECT_FALSE(
+            phrases.Parse(std::vector<unsigned char>(c[1].begin(), c[1].end()), error))
             << c[0];
         EXPECT_EQ(error, c[2]) << c[0];
         EXPECT_TRUE(phrases.Empty()) << c[0];
@@ -158,10 +167,10 @@ TEST(Phrases, MalformedDataIsRejected)
     EXPECT_EQ(error, "No such file or directory");
 }
 
-
 // A phrase index's bytes: the header's fields, then body (doubtful
 // characters, filter, slots and lines as the fields say).
-std::vector<unsigned char> Index(const std::vector<uint32_t> &fields, const std::string &body)
+std::vector<unsigned char> Index(const std::vector<uint32_t> &fields,
+                                 const std::string &body)
 {
     std::string bytes = "DRAVONPX";
     for (uint32_t f : fields)
@@ -193,13 +202,15 @@ TEST(Phrases, MalformedIndexIsRejected)
         {"the text form", std::vector<unsigned char>(40, 'x'), "not a phrase index"},
         {"another version", Index({2, 2, 0, 16, 0, 0, 3}, filter + slots16),
          "a phrase index of another version"},
-        {"slots not a power of two", Index({1, 2, 0, 24, 0, 0, 3}, filter + std::string(8 * 24, '\0')),
+        {"slots not a power of two",
+         Index({1, 2, 0, 24, 0, 0, 3}, filter + std::string(8 * 24, '\0')),
          "a phrase index with impossible counts"},
         {"a phrase too long", Index({1, 33, 0, 16, 0, 0, 3}, filter + slots16),
          "a phrase index with impossible counts"},
         {"cut short", Index({1, 2, 0, 16, 0, 0, 3}, filter + slots16.substr(8)),
          "a phrase index of the wrong size"},
-        {"a doubtful ASCII pair", Index({1, 2, 1, 16, 0, 0, 3}, "AAAA" + U32(1) + filter + slots16),
+        {"a doubtful ASCII pair",
+         Index({1, 2, 1, 16, 0, 0, 3}, "AAAA" + U32(1) + filter + slots16),
          "a phrase index with a doubtful character that is none"},
     };
     for (const auto &c : cases) {
@@ -219,11 +230,14 @@ TEST(Phrases, MalformedIndexIsRejected)
         slots.replace(8 * h2, 8, bad);  // wherever the hash puts it
     Phrases phrases;
     std::string error;
-    ASSERT_TRUE(phrases.ParseIndex(Index({1, 2, 1, 16, 1, 0, 3}, h + "\xFF" + slots), error)) << error;
+    ASSERT_TRUE(
+        phrases.ParseIndex(Index({1, 2, 1, 16, 1, 0, 3}, h + "\xFF" + slots), error))
+        << error;
     const std::string in = Pairs("aa");
     std::string out = in;
-    EXPECT_EQ(phrases.Convert(reinterpret_cast<const unsigned char *>(in.data()), in.size(),
-                              reinterpret_cast<unsigned char *>(&out[0]), false),
+    EXPECT_EQ(phrases.Convert(reinterpret_cast<const unsigned char *>(in.data()),
+                              in.size(), reinterpret_cast<unsigned char *>(&out[0]),
+                              false),
               in.size());
     EXPECT_EQ(out, in);
 }

@@ -103,9 +103,8 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
     const uint8_t *const kindOf = map.kind;
     const uint16_t *const counterpart = map.out;
     const bool gbInput = IsGbSide(map.from);
-    const Phrases *const phrases = stream.phrases != nullptr && !stream.phrases->Empty()
-                                       ? stream.phrases
-                                       : nullptr;
+    const Phrases *const phrases =
+        stream.phrases != nullptr && !stream.phrases->Empty() ? stream.phrases : nullptr;
     const Phrases::Alone alone = stream.doubtSink != nullptr ? TellDoubt : nullptr;
     const size_t holdBack = stream.holdBack;
     Position at = stream.at;
@@ -121,13 +120,17 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
                 std::memcpy(&word, p, sizeof word);
                 std::memcpy(out, &word, sizeof word);
                 const uint64_t high = word & kHighBits;
-                const size_t n = high == 0 ? 8 : static_cast<size_t>(__builtin_ctzll(high)) / 8;
-                const uint64_t feeds = LineFeeds(word) & (n == 8 ? ~uint64_t{0} : (uint64_t{1} << 8 * n) - 1);
+                const size_t n =
+                    high == 0 ? 8 : static_cast<size_t>(__builtin_ctzll(high)) / 8;
+                const uint64_t feeds =
+                    LineFeeds(word) &
+                    (n == 8 ? ~uint64_t{0} : (uint64_t{1} << 8 * n) - 1);
                 if (feeds == 0) {
                     at.column += n;
                 } else {
                     at.line += ((feeds >> 7) * 0x0101010101010101u) >> 56;
-                    at.column = n - (63 - static_cast<size_t>(__builtin_clzll(feeds))) / 8;
+                    at.column =
+                        n - (63 - static_cast<size_t>(__builtin_clzll(feeds))) / 8;
                 }
                 p += n;
                 out += n;
@@ -200,7 +203,8 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
             if (phrases != nullptr && ((kinds & kDoubtful) != 0 || open)) {
                 RunAt context{&stream, run};
                 done = doubts <= kMaxDoubtful
-                           ? phrases->Convert(run, n, runOut, open, doubtful, doubts, alone, &context)
+                           ? phrases->Convert(run, n, runOut, open, doubtful, doubts,
+                                              alone, &context)
                            : phrases->Convert(run, n, runOut, open, alone, &context);
             } else if (open) {
                 // One character decides alone, so any step would do;

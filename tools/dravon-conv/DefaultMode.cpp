@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 #include "CharStream.h"
-#include "PhraseJoin.h"
 #include "Diagnostics.h"
 #include "Doubtful.h"
 #include "Findings.h"
 #include "Inputs.h"
 #include "Modes.h"
+#include "PhraseJoin.h"
 #include "Phrases.h"
 #include "TableSearch.h"
 
@@ -55,10 +55,11 @@ void ReportFinding(void *, const Finding &finding)
 // proofreader to look at.
 void ReportDoubt(void *, Position at, const unsigned char *bytes)
 {
-    const std::string *message = gDoubtful.Message(static_cast<uint16_t>(bytes[0] << 8 | bytes[1]));
+    const std::string *message =
+        gDoubtful.Message(static_cast<uint16_t>(bytes[0] << 8 | bytes[1]));
     if (message != nullptr)
-        std::fprintf(stderr, "%s:%" PRIu64 ":%" PRIu64 ": %s\n", gRun.file, at.line, at.column,
-                     message->c_str());
+        std::fprintf(stderr, "%s:%" PRIu64 ":%" PRIu64 ": %s\n", gRun.file, at.line,
+                     at.column, message->c_str());
 }
 
 bool Exists(const std::string &path)
@@ -104,8 +105,10 @@ bool LoadPhrases(const Options &options, const char *tableFile)
         return false;
     const std::string dir = path.substr(0, path.find_last_of('/') + 1);
     const bool toBig5 = options.to == Encoding::Big5;
-    const std::string phraseFile = dir + (toBig5 ? "phrases-gb-big5.idx" : "phrases-big5-gb.idx");
-    const std::string doubtFile = dir + (toBig5 ? "doubtful-gb-big5.txt" : "doubtful-big5-gb.txt");
+    const std::string phraseFile =
+        dir + (toBig5 ? "phrases-gb-big5.idx" : "phrases-big5-gb.idx");
+    const std::string doubtFile =
+        dir + (toBig5 ? "doubtful-gb-big5.txt" : "doubtful-big5-gb.txt");
     if (!Exists(phraseFile))
         return true;
     std::string error;
@@ -155,7 +158,8 @@ bool PrepareDefault(const Options &options)
 bool ConvertDefault(int fd, const char *file, Output &output)
 {
     gRun.file = file;
-    StartCharStream(gStream, gMap, HoldBackFor(gUsed), gRun.report ? ReportFinding : nullptr);
+    StartCharStream(gStream, gMap, HoldBackFor(gUsed),
+                    gRun.report ? ReportFinding : nullptr);
     UsePhrases(gStream, gUsed, gRun.report ? ReportDoubt : nullptr);
     for (;;) {
         const ssize_t got = ReadSome(fd, gIn + kCarryRoom, kChunk);

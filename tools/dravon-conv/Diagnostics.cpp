@@ -12,8 +12,8 @@ void Complain(const std::string &what, const std::string &reason)
 
 void ComplainUsage(const std::string &message)
 {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-                 kProgram, message.c_str(), kProgram);
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
+                 message.c_str(), kProgram);
 }
 
 std::string Reason(int error)

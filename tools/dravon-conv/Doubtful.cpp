@@ -30,7 +30,8 @@ bool Doubtful::Load(const char *path, std::string &error)
         char *end = nullptr;
         const unsigned long code = std::strtoul(line, &end, 16);
         if (end != line + 4 || *end != '\t' || code > 0xFFFF || end[1] == '\0') {
-            error = "line " + std::to_string(number) + ": expected CODE, a tab and a message";
+            error =
+                "line " + std::to_string(number) + ": expected CODE, a tab and a message";
             ok = false;
             break;
         }

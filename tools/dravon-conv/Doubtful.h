@@ -11,7 +11,7 @@
 namespace dravon::conv {
 
 class Doubtful {
-public:
+  public:
     // Reads lines of "CODE<TAB>MESSAGE", CODE in four hex digits and
     // MESSAGE in UTF-8 ("后 -> 後 (also 后)"); lines starting with '#' are
     // comments.  False, with error saying what and where, otherwise.
@@ -20,7 +20,7 @@ public:
     // The message for the character whose two bytes read as code, or null.
     const std::string *Message(uint16_t code) const;
 
-private:
+  private:
     std::unordered_map<uint16_t, std::string> messages_;
 };
 

@@ -34,14 +34,10 @@ Encoding EncodingNamed(const char *name)
 const char *NameOf(Encoding encoding)
 {
     switch (encoding) {
-    case Encoding::Gb2312:
-        return "GB2312";
-    case Encoding::Gbk:
-        return "GBK";
-    case Encoding::Big5:
-        return "Big5";
-    case Encoding::None:
-        break;
+    case Encoding::Gb2312: return "GB2312";
+    case Encoding::Gbk: return "GBK";
+    case Encoding::Big5: return "Big5";
+    case Encoding::None: break;
     }
     return "?";
 }

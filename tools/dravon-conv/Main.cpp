@@ -57,20 +57,11 @@ int main(int argc, char **argv)
     Options options;
     std::string message;
     switch (ParseOptions(argc, argv, options, message)) {
-    case Action::Help:
-        PrintHelp();
-        return 0;
-    case Action::Version:
-        PrintVersion();
-        return 0;
-    case Action::List:
-        PrintEncodings();
-        return 0;
-    case Action::UsageError:
-        ComplainUsage(message);
-        return kUsage;
-    case Action::Convert:
-        break;
+    case Action::Help: PrintHelp(); return 0;
+    case Action::Version: PrintVersion(); return 0;
+    case Action::List: PrintEncodings(); return 0;
+    case Action::UsageError: ComplainUsage(message); return kUsage;
+    case Action::Convert: break;
     }
     return Convert(options);
 }

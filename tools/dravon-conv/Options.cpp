@@ -32,14 +32,10 @@ constexpr const char *kShortOptions = ":f:t:o:l";
 std::string MissingValue(int option)
 {
     switch (option) {
-    case 'f':
-        return "option -f needs an encoding name";
-    case 't':
-        return "option -t needs an encoding name";
-    case 'o':
-        return "option -o needs a file name";
-    default:
-        return "option --tables needs a directory";
+    case 'f': return "option -f needs an encoding name";
+    case 't': return "option -t needs an encoding name";
+    case 'o': return "option -o needs a file name";
+    default: return "option --tables needs a directory";
     }
 }
 
@@ -105,24 +101,13 @@ Action ParseOptions(int argc, char **argv, Options &options, std::string &messag
             }
             options.tablesDir = optarg;
             break;
-        case 'l':
-            return Action::List;
-        case kReport:
-            options.report = true;
-            break;
-        case kStrict:
-            options.strict = true;
-            break;
-        case kByChar:
-            options.byChar = true;
-            break;
-        case kHelp:
-            return Action::Help;
-        case kVersion:
-            return Action::Version;
-        case ':':
-            message = MissingValue(optopt);
-            return Action::UsageError;
+        case 'l': return Action::List;
+        case kReport: options.report = true; break;
+        case kStrict: options.strict = true; break;
+        case kByChar: options.byChar = true; break;
+        case kHelp: return Action::Help;
+        case kVersion: return Action::Version;
+        case ':': message = MissingValue(optopt); return Action::UsageError;
         default:
             // A short option getopt does not know is in optopt; a long one
             // (unknown, ambiguous or given a value it takes none of) only
@@ -187,9 +172,10 @@ void PrintHelp()
 void PrintVersion()
 {
     std::printf("dravon-conv (dravon) %s\n", DRAVON_VERSION);
-    std::puts("Copyright 2026 the dravon authors; licensed under the Apache License 2.0.\n"
-              "The tables are made from OpenCC's dictionaries (Apache License 2.0) and\n"
-              "Unihan (Unicode License); their notices are in NOTICE beside the tables.");
+    std::puts(
+        "Copyright 2026 the dravon authors; licensed under the Apache License 2.0.\n"
+        "The tables are made from OpenCC's dictionaries (Apache License 2.0) and\n"
+        "Unihan (Unicode License); their notices are in NOTICE beside the tables.");
 }
 
 }  // namespace dravon::conv

@@ -10,8 +10,8 @@ namespace dravon::conv {
 
 struct Output {
     int fd = -1;
-    std::string name;      // for messages
-    std::string target;    // -o FILE, replaced at the end; empty otherwise
+    std::string name;        // for messages
+    std::string target;      // -o FILE, replaced at the end; empty otherwise
     bool temporary = false;  // fd is a temporary file to rename over target
 };
 

@@ -49,7 +49,6 @@ uint32_t Hash(uint32_t key)
     return key ^ (key >> 16);
 }
 
-
 }  // namespace
 
 namespace {
@@ -165,11 +164,14 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
             continue;
         }
         const unsigned char *start = p;
-        const auto *tab = static_cast<const unsigned char *>(
-            std::memchr(p, '\t', std::min<size_t>(static_cast<size_t>(end - p), 2 * kMaxPhraseChars + 1)));
+        const auto *tab = static_cast<const unsigned char *>(std::memchr(
+            p, '\t',
+            std::min<size_t>(static_cast<size_t>(end - p), 2 * kMaxPhraseChars + 1)));
         if (tab == nullptr) {
             const void *lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
-            if (lf != nullptr && static_cast<size_t>(static_cast<const unsigned char *>(lf) - p) > 2 * kMaxPhraseChars)
+            if (lf != nullptr &&
+                static_cast<size_t>(static_cast<const unsigned char *>(lf) - p) >
+                    2 * kMaxPhraseChars)
                 return fail(line, "a phrase longer than 32 characters");
             return fail(line, "expected SOURCE, a tab and TARGET");
         }
@@ -212,7 +214,8 @@ bool Phrases::Parse(std::vector<unsigned char> data, std::string &error)
         if (!covers)
             return fail(line, "a phrase covers no character with several counterparts");
         if (groupList.empty() || Key4(start) != groupList.back().key)
-            groupList.push_back(Slot{Key4(start), static_cast<uint32_t>(start - base), 0});
+            groupList.push_back(
+                Slot{Key4(start), static_cast<uint32_t>(start - base), 0});
         ++groupList.back().count;
         ++phrases_;
         longest_ = std::max(longest_, bytes / 2);
@@ -271,9 +274,11 @@ bool Phrases::UseIndex(const unsigned char *bytes, size_t size, std::string &err
     if (U32At(p) != 1)
         return fail("a phrase index of another version");
     const uint32_t longest = U32At(p + 4), doubts = U32At(p + 8), slots = U32At(p + 12),
-                   phrases = U32At(p + 16), lineBytes = U32At(p + 20), filterLog2 = U32At(p + 24);
-    if (longest > kMaxPhraseChars || doubts > 0x10000 || slots < 16 || slots > (1u << 24) ||
-        (slots & (slots - 1)) != 0 || filterLog2 < 3 || filterLog2 > 24)
+                   phrases = U32At(p + 16), lineBytes = U32At(p + 20),
+                   filterLog2 = U32At(p + 24);
+    if (longest > kMaxPhraseChars || doubts > 0x10000 || slots < 16 ||
+        slots > (1u << 24) || (slots & (slots - 1)) != 0 || filterLog2 < 3 ||
+        filterLog2 > 24)
         return fail("a phrase index with impossible counts");
     const size_t filterBytes = (size_t{1} << filterLog2) / 8;
     const size_t doubtAt = kHeader, filterAt = doubtAt + 8 * size_t{doubts},
@@ -342,7 +347,8 @@ size_t Phrases::LongestAt(const unsigned char *in, size_t i, size_t n,
     for (uint32_t k = 0; k < slot.count; ++k) {
         const size_t left = static_cast<size_t>(linesEnd - s);
         size_t j = 4;
-        while (j + 1 < left && s[j] != '\t' && j < room && s[j] == at[j] && s[j + 1] == at[j + 1])
+        while (j + 1 < left && s[j] != '\t' && j < room && s[j] == at[j] &&
+               s[j + 1] == at[j + 1])
             j += 2;
         if (j < left && s[j] == '\t' && j > best && 2 * j + 1 <= left) {
             best = j;
@@ -424,7 +430,8 @@ size_t Phrases::Convert(const unsigned char *in, size_t n, unsigned char *out, b
         const unsigned char *target = nullptr;
         const size_t bytes =
             (offsets_[key] & 1) != 0 && p + 1 < chars && MayStart(in + 2 * p, key, 0)
-                ? LongestAt(in, p, chars, target) : 0;
+                ? LongestAt(in, p, chars, target)
+                : 0;
         if (bytes != 0) {
             std::memcpy(out + 2 * p, target, bytes);
             free = p + bytes / 2;

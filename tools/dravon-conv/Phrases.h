@@ -24,7 +24,7 @@ namespace dravon::conv {
 constexpr size_t kMaxPhraseChars = 32;
 
 class Phrases {
-public:
+  public:
     // Reads a phrase file.  False, with error saying what is wrong and
     // where, when it cannot be read or is malformed; the set is then empty.
     bool Load(const char *path, std::string &error);
@@ -78,7 +78,7 @@ public:
                    const uint32_t *doubtful, size_t count, Alone alone = nullptr,
                    void *context = nullptr) const;
 
-private:
+  private:
     static uint16_t Key(const unsigned char *p)
     {
         return static_cast<uint16_t>(p[0] << 8 | p[1]);
@@ -95,7 +95,7 @@ private:
     // bytes.  The lines are read in place, one region of memory per
     // lookup, and loading builds no table of them.
     struct Slot {
-        uint32_t key;  // 0: empty (no character has a zero byte)
+        uint32_t key;           // 0: empty (no character has a zero byte)
         uint32_t begin, count;  // begin: from lines_
     };
     static uint32_t Key4(const unsigned char *p)
@@ -132,7 +132,9 @@ private:
     {
         // Multiplicative hashes, whose high bits mix every bit of the
         // keys: the filter takes as many of them as it has bits.
-        uint32_t h = key * 0x9E3779B1u + (uint32_t{doubt} << 5 | static_cast<uint32_t>(distance)) * 0x85EBCA77u;
+        uint32_t h =
+            key * 0x9E3779B1u +
+            (uint32_t{doubt} << 5 | static_cast<uint32_t>(distance)) * 0x85EBCA77u;
         h ^= h >> 15;
         return h * 0x2C1B3C6Du;
     }
@@ -159,7 +161,7 @@ private:
     // One bit per pair: a doubtful character, in a few cache lines, as
     // every character of a run is looked up.
     std::vector<uint64_t> doubtful_;
-    std::vector<uint16_t> single_;     // the doubtful character's counterpart
+    std::vector<uint16_t> single_;  // the doubtful character's counterpart
     // Per doubtful pair: bit k is set when some phrase holds it k
     // characters after its start.
     std::vector<uint32_t> offsets_;

@@ -79,7 +79,8 @@ void FinishInput(Tally &tally)
 
 void PrintReport(const Tally &tally)
 {
-    std::fprintf(stderr, "dravon-conv: read %" PRIu64 " bytes, %" PRIu64 " two-byte characters\n",
+    std::fprintf(stderr,
+                 "dravon-conv: read %" PRIu64 " bytes, %" PRIu64 " two-byte characters\n",
                  tally.bytes, tally.chars);
     if (tally.table == nullptr)
         std::fputs("dravon-conv: copied, nothing converted\n", stderr);
@@ -94,8 +95,9 @@ void PrintReport(const Tally &tally)
             codes.push_back(code);
     if (!codes.empty()) {
         // The most frequent first, the lower code first among equals.
-        const auto shown = codes.begin() + std::min<std::ptrdiff_t>(
-                                               static_cast<std::ptrdiff_t>(codes.size()), 10);
+        const auto shown =
+            codes.begin() +
+            std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(codes.size()), 10);
         std::partial_sort(codes.begin(), shown, codes.end(), [&](uint32_t a, uint32_t b) {
             if (tally.keptByCode[a] != tally.keptByCode[b])
                 return tally.keptByCode[a] > tally.keptByCode[b];
@@ -103,12 +105,14 @@ void PrintReport(const Tally &tally)
         });
         std::fputs("dravon-conv: kept most often:", stderr);
         for (auto code = codes.begin(); code != shown; ++code)
-            std::fprintf(stderr, " %04" PRIX32 " x%" PRIu64, *code, tally.keptByCode[*code]);
+            std::fprintf(stderr, " %04" PRIX32 " x%" PRIu64, *code,
+                         tally.keptByCode[*code]);
         std::fputc('\n', stderr);
     }
     if (tally.loneLeads > 0)
-        std::fprintf(stderr, "dravon-conv: lead bytes without a trail byte, copied: %" PRIu64 "\n",
-                     tally.loneLeads);
+        std::fprintf(
+            stderr, "dravon-conv: lead bytes without a trail byte, copied: %" PRIu64 "\n",
+            tally.loneLeads);
 }
 
 }  // namespace dravon::conv

@@ -13,13 +13,13 @@ namespace dravon::conv {
 struct Tally {
     const CharTbl *table;  // null when the run copies
     KeyLayout keyLayout;
-    bool held;             // a lead byte at the end of the last piece
+    bool held;  // a lead byte at the end of the last piece
     unsigned char heldByte;
     uint64_t bytes;
-    uint64_t chars;        // two-byte characters
+    uint64_t chars;  // two-byte characters
     uint64_t converted;
-    uint64_t kept;         // characters the table has no counterpart for
-    uint64_t loneLeads;    // lead bytes with no trail byte, copied
+    uint64_t kept;       // characters the table has no counterpart for
+    uint64_t loneLeads;  // lead bytes with no trail byte, copied
     uint64_t keptByCode[0x10000];
 };
 
