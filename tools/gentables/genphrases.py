@@ -31,7 +31,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gentables import Iconv, export_opencc, is_hanzi, is_private_use  # noqa: E402
+from gentables import (Iconv, export_opencc, is_hanzi, is_private_use,  # noqa: E402
+                       rule_lines)
 
 
 GBK_CODES = [(lead << 8) | trail for lead in range(0x81, 0xFF)
@@ -93,41 +94,27 @@ def read_table(path, codes):
 def read_forms(path):
     """Lines of 'OPENCC_FORM TAIWAN_FORM reason': a character the Big5 side
     writes in place of OpenCC's, in phrases and where no phrase applies."""
-    if not os.path.isfile(path):
-        fail("%s is missing" % path)
     forms = {}
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.strip()
-            if not line or line.startswith("#"):
-                continue
-            parts = line.split(None, 2)
-            if len(parts) < 3 or len(parts[0]) != 1 or len(parts[1]) != 1:
-                fail("%s:%d: expected a character, the form written instead "
-                     "and a reason" % (path, number))
-            if parts[0] in forms:
-                fail("%s:%d: %s given twice" % (path, number, parts[0]))
-            forms[parts[0]] = parts[1]
+    for where, parts in rule_lines(path, 3):
+        if len(parts) < 3 or len(parts[0]) != 1 or len(parts[1]) != 1:
+            fail("%s: expected a character, the form written instead "
+                 "and a reason" % where)
+        if parts[0] in forms:
+            fail("%s: %s given twice" % (where, parts[0]))
+        forms[parts[0]] = parts[1]
     return forms
 
 
 def read_extra(path):
     """Lines of 'gb-big5|big5-gb SOURCE TARGET reason': phrases of this
     repository's own, which win over OpenCC's."""
-    if not os.path.isfile(path):
-        fail("%s is missing" % path)
     result = {"gb-big5": [], "big5-gb": []}
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.strip()
-            if not line or line.startswith("#"):
-                continue
-            parts = line.split(None, 3)
-            if len(parts) < 4 or parts[0] not in result or len(parts[1]) != len(parts[2]) \
-                    or len(parts[1]) < 2:
-                fail("%s:%d: expected gb-big5 or big5-gb, a phrase, its counterpart of "
-                     "the same length and a reason" % (path, number))
-            result[parts[0]].append((parts[1], parts[2]))
+    for where, parts in rule_lines(path, 4):
+        if len(parts) < 4 or parts[0] not in result or len(parts[1]) != len(parts[2]) \
+                or len(parts[1]) < 2:
+            fail("%s: expected gb-big5 or big5-gb, a phrase, its counterpart of "
+                 "the same length and a reason" % where)
+        result[parts[0]].append((parts[1], parts[2]))
     return result
 
 

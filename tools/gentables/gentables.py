@@ -197,33 +197,41 @@ def parse_char(token):
     return token
 
 
+def rule_lines(path, fields):
+    """The lines of a hand-written file that are not blank or comments, as
+    (where, parts): "FILE:LINE" and the line split at white space into at
+    most fields parts, the last holding the rest (the reason)."""
+    program = os.path.splitext(os.path.basename(sys.argv[0]))[0]
+    if not os.path.isfile(path):
+        sys.exit("%s: %s is missing" % (program, path))
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.strip()
+            if line and not line.startswith("#"):
+                yield "%s:%d" % (path, number), line.split(None, fields - 1)
+
+
 def read_rules_file(path):
     """Lines of 'direction from to reason'; direction is gb>b5, b5>gb or
     both.  Returns two maps, GB2312-to-Big5 and Big5-to-GB2312, from a
     character to the one it takes."""
     gb2b5, b52gb = {}, {}
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.strip()
-            if not line or line.startswith("#"):
-                continue
-            parts = line.split(None, 3)
-            where = "%s:%d" % (path, number)
-            if len(parts) < 4:
-                sys.exit("gentables: %s: expected direction, from, to and a reason"
-                         % where)
-            direction, src, dst = parts[0], parse_char(parts[1]), parse_char(parts[2])
-            if direction not in ("gb>b5", "b5>gb", "both"):
-                sys.exit("gentables: %s: unknown direction %s" % (where, direction))
-            if direction in ("gb>b5", "both"):
-                if src in gb2b5:
-                    sys.exit("gentables: %s: %s given twice" % (where, parts[1]))
-                gb2b5[src] = dst
-            if direction in ("b5>gb", "both"):
-                back_src, back_dst = (dst, src) if direction == "both" else (src, dst)
-                if back_src in b52gb:
-                    sys.exit("gentables: %s: %s given twice" % (where, parts[2]))
-                b52gb[back_src] = back_dst
+    for where, parts in rule_lines(path, 4):
+        if len(parts) < 4:
+            sys.exit("gentables: %s: expected direction, from, to and a reason"
+                     % where)
+        direction, src, dst = parts[0], parse_char(parts[1]), parse_char(parts[2])
+        if direction not in ("gb>b5", "b5>gb", "both"):
+            sys.exit("gentables: %s: unknown direction %s" % (where, direction))
+        if direction in ("gb>b5", "both"):
+            if src in gb2b5:
+                sys.exit("gentables: %s: %s given twice" % (where, parts[1]))
+            gb2b5[src] = dst
+        if direction in ("b5>gb", "both"):
+            back_src, back_dst = (dst, src) if direction == "both" else (src, dst)
+            if back_src in b52gb:
+                sys.exit("gentables: %s: %s given twice" % (where, parts[2]))
+            b52gb[back_src] = back_dst
     return gb2b5, b52gb
 
 
