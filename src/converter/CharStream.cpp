@@ -1,10 +1,12 @@
-#include "CharStream.h"
+#include "converter/CharStream.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "PhraseJoin.h"
+#include "converter/Doubtful.h"
+#include "converter/PhraseMatcher.h"
 
-namespace dravon::conv {
+namespace dravon::converter {
 
 namespace {
 
@@ -19,72 +21,82 @@ uint64_t LineFeeds(uint64_t word)
     return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-bool IsDigit(unsigned byte)
+constexpr size_t kMaxDoubtful = 64;
+
+}  // namespace
+
+// A run being matched, for the doubtful characters decided alone: they
+// are told in place among the run's other findings.
+struct CharStream::Run {
+    CharStream *stream;
+    const unsigned char *in;
+    const unsigned char *out;
+    size_t told;  // the findings before this offset are told
+};
+
+CharStream::CharStream(const Conversion &conversion, const CodeMap &map,
+                       const PhraseIndex *phrases, const Doubtful &doubtful,
+                       const Findings &findings, dravon_counts &counts)
+    : conversion_(conversion), map_(map), phrases_(phrases), doubtful_(doubtful),
+      findings_(findings), counts_(counts),
+      holdBack_(phrases != nullptr ? HoldBackFor(*phrases) : 2)
 {
-    return byte >= 0x30 && byte <= 0x39;
+    Start();
 }
 
-void Note(CharStream &stream, FindingKind kind, const unsigned char *bytes, unsigned n,
-          Position at)
+void CharStream::Start()
 {
-    const auto k = static_cast<size_t>(kind);
-    ++stream.count[k];
-    Finding finding{kind, at, {0, 0, 0, 0}, n};
-    std::memcpy(finding.bytes, bytes, n);
-    if (!stream.seen[k]) {
-        stream.seen[k] = true;
-        stream.first[k] = finding;
-    }
-    if (stream.sink != nullptr)
-        stream.sink(stream.sinkContext, finding);
+    at_ = Position{1, 1};
+    carried_ = 0;
 }
 
-void NoteChar(CharStream &stream, const unsigned char *c, Position at)
+unsigned char *CharStream::CopyNotChar(int32_t kind, const unsigned char *in, unsigned n,
+                                       unsigned char *out)
 {
-    const uint8_t kind = stream.map->kind[SlotOf(c)];
-    if (kind & kSquare)
-        Note(stream, FindingKind::Square, c, 2, at);
-    const CodeMap &map = *stream.map;
-    const bool gb2312 =
-        map.from == Encoding::Gb2312 || (map.copy && map.to == Encoding::Gb2312);
-    if ((kind & kOutsideGb2312) && gb2312)
-        Note(stream, FindingKind::OutsideGb2312, c, 2, at);
-}
-
-// Tells of the noted characters among the n bytes of a run that starts
-// at the stream's position.
-void NoteRun(CharStream &stream, const unsigned char *in, size_t n)
-{
-    const Position start = stream.at;
-    for (size_t i = 0; i < n; i += 2)
-        if (stream.map->kind[SlotOf(in + i)] & kNoted)
-            NoteChar(stream, in + i, {start.line, start.column + i / 2});
-}
-
-// Copies n bytes that are no character as one sequence.
-unsigned char *CopyNotChar(CharStream &stream, FindingKind kind, const unsigned char *in,
-                           unsigned n, unsigned char *out)
-{
-    Note(stream, kind, in, n, stream.at);
-    ++stream.at.column;
     std::memcpy(out, in, n);
+    findings_.Tell(counts_, kind, at_, OffsetOf(in), in, n, out, n);
+    ++at_.column;
     return out + n;
 }
 
-constexpr size_t kMaxDoubtful = 64;
-
-struct RunAt {
-    CharStream *stream;
-    const unsigned char *in;
-};
-
-// A run holds no line feed: a character's column is the run's plus its
-// offset in characters.
-void TellDoubt(void *context, size_t offset)
+// Tells of the noted characters among characters [from, to) of a run
+// that starts at the stream's position.  A character the table gives the
+// square is told where the square was written, which a phrase may change.
+void CharStream::NoteRun(const unsigned char *in, const unsigned char *out, size_t from,
+                         size_t to)
 {
-    const RunAt &run = *static_cast<const RunAt *>(context);
-    const Position at{run.stream->at.line, run.stream->at.column + offset / 2};
-    run.stream->doubtSink(run.stream->doubtContext, at, run.in + offset);
+    const uint8_t *const kindOf = map_.kind;
+    for (size_t i = from; i < to; ++i) {
+        const unsigned char *c = in + 2 * i;
+        const uint8_t kind = kindOf[SlotOf(c)];
+        if ((kind & kNoted) == 0)
+            continue;
+        const Position at{at_.line, at_.column + i};
+        const unsigned char *o = out + 2 * i;
+        if ((kind & kSquare) != 0 && (o[0] << 8 | o[1]) == conversion_.outSquare)
+            findings_.Tell(counts_, DRAVON_FINDING_SQUARE, at, OffsetOf(c), c, 2, o, 2);
+        if ((kind & kOutside) != 0)
+            findings_.Tell(counts_, conversion_.outsideKind, at, OffsetOf(c), c, 2, o, 2);
+    }
+}
+
+void CharStream::TellDoubt(void *context, size_t offset)
+{
+    Run &run = *static_cast<Run *>(context);
+    CharStream &s = *run.stream;
+    const size_t i = offset / 2;
+    s.NoteRun(run.in, run.out, run.told, i);
+    run.told = i + 1;
+    const unsigned char *c = run.in + offset;
+    const unsigned char *o = run.out + offset;
+    const uint8_t kind = s.map_.kind[SlotOf(c)];
+    if ((kind & kNoted) != 0)
+        s.NoteRun(run.in, run.out, i, i + 1);
+    if ((kind & kDoubt) != 0) {
+        const Position at{s.at_.line, s.at_.column + i};
+        s.findings_.Tell(s.counts_, DRAVON_FINDING_DOUBT, at, s.OffsetOf(c), c, 2, o, 2,
+                         s.doubtful_.Note(static_cast<uint16_t>(SlotOf(c))));
+    }
 }
 
 // Converts [p, end) into out; at the end of the input (final) everything,
@@ -96,18 +108,16 @@ void TellDoubt(void *context, size_t offset)
 // locals: a store through out may alias the stream, and the compiler
 // would otherwise reload it at every byte.  The stream's position and
 // counts are brought up to date before anything that reads them.
-unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned char *end,
-                    unsigned char *out, bool final)
+unsigned char *CharStream::Scan(const unsigned char *p, const unsigned char *end,
+                                unsigned char *out, bool final)
 {
-    const CodeMap &map = *stream.map;
-    const uint8_t *const kindOf = map.kind;
-    const uint16_t *const counterpart = map.out;
-    const bool gbInput = IsGbSide(map.from);
-    const Phrases *const phrases =
-        stream.phrases != nullptr && !stream.phrases->Empty() ? stream.phrases : nullptr;
-    const Phrases::Alone alone = stream.doubtSink != nullptr ? TellDoubt : nullptr;
-    const size_t holdBack = stream.holdBack;
-    Position at = stream.at;
+    const uint8_t *const kindOf = map_.kind;
+    const uint16_t *const counterpart = map_.out;
+    const uint16_t *const plain = map_.plain;
+    const bool gbInput = IsGbSide(conversion_.from);
+    const PhraseIndex *const phrases = phrases_;
+    const size_t holdBack = holdBack_;
+    Position at = at_;
     uint64_t chars = 0;
     while (p < end) {
         unsigned b = *p;
@@ -146,19 +156,19 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
             }
             continue;
         }
-        stream.at = at;
+        at_ = at;
         if (!IsLead(b)) {
-            out = CopyNotChar(stream, FindingKind::NotChar, p, 1, out);
+            out = CopyNotChar(DRAVON_FINDING_NOT_CHAR, p, 1, out);
             ++p;
-            at = stream.at;
+            at = at_;
             continue;
         }
         if (p + 1 == end) {
             if (!final)
                 break;
-            out = CopyNotChar(stream, FindingKind::NotChar, p, 1, out);
+            out = CopyNotChar(DRAVON_FINDING_NOT_CHAR, p, 1, out);
             ++p;
-            at = stream.at;
+            at = at_;
             continue;
         }
         uint8_t kind = kindOf[SlotOf(p)];
@@ -167,7 +177,6 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
             // phrases then change what they decide.
             const unsigned char *const run = p;
             unsigned char *const runOut = out;
-            const uint16_t *const plain = map.plain;
             uint8_t kinds = 0;
             // The doubtful characters as the run passes them, so that the
             // phrases need not look for them again; a run with more looks
@@ -200,20 +209,20 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
             const size_t n = static_cast<size_t>(p - run);
             const bool open = !final && (p == end || (p + 1 == end && IsLead(*p)));
             size_t done = n;
+            Run context{this, run, runOut, 0};
             if (phrases != nullptr && ((kinds & kDoubtful) != 0 || open)) {
-                RunAt context{&stream, run};
-                done = doubts <= kMaxDoubtful
-                           ? phrases->Convert(run, n, runOut, open, doubtful, doubts,
-                                              alone, &context)
-                           : phrases->Convert(run, n, runOut, open, alone, &context);
+                const AloneFn alone = (kinds & kDoubt) != 0 ? TellDoubt : nullptr;
+                done = MatchPhrases(*phrases, run, n, runOut, open,
+                                    doubts <= kMaxDoubtful ? doubtful : nullptr, doubts,
+                                    alone, &context);
             } else if (open) {
                 // One character decides alone, so any step would do;
                 // holding back what the stream allows keeps the carrying
-                // of a tail in use on every read.
+                // of a tail in use on every piece.
                 done -= holdBack < n ? holdBack & ~size_t{1} : n;
             }
             if (kinds & kNoted)
-                NoteRun(stream, run, done);
+                NoteRun(run, runOut, context.told, done / 2);
             chars += done / 2;
             at.column += done / 2;
             out = runOut + done;
@@ -226,78 +235,67 @@ unsigned char *Scan(CharStream &stream, const unsigned char *p, const unsigned c
             // The trail byte belongs to the lead byte by the encoding's
             // structure: taking the lead byte alone would make the trail
             // byte start a character and shift what follows.
-            out = CopyNotChar(stream, FindingKind::NotChar, p, 2, out);
+            out = CopyNotChar(DRAVON_FINDING_NOT_CHAR, p, 2, out);
             p += 2;
-            at = stream.at;
+            at = at_;
             continue;
         }
         if (gbInput && IsDigit(p[1])) {
             if (end - p < 4 && !final)
                 break;
             if (end - p >= 4 && IsLead(p[2]) && IsDigit(p[3])) {
-                out = CopyNotChar(stream, FindingKind::FourByte, p, 4, out);
+                out = CopyNotChar(DRAVON_FINDING_FOUR_BYTE, p, 4, out);
                 p += 4;
-                at = stream.at;
+                at = at_;
                 continue;
             }
         }
         // A trail byte out of range may be ASCII or the lead byte of the
         // next character: reading goes on right after the lead byte.
-        out = CopyNotChar(stream, FindingKind::NotChar, p, 1, out);
+        out = CopyNotChar(DRAVON_FINDING_NOT_CHAR, p, 1, out);
         ++p;
-        at = stream.at;
+        at = at_;
     }
-    stream.at = at;
-    stream.chars += chars;
-    stream.carried = static_cast<size_t>(end - p);
-    std::memcpy(stream.carry, p, stream.carried);
+    at_ = at;
+    counts_.characters += chars;
+    carried_ = static_cast<size_t>(end - p);
+    std::memcpy(carry_, p, carried_);
     return out;
 }
 
-}  // namespace
-
-void StartCharStream(CharStream &stream, const CodeMap &map, size_t holdBack,
-                     FindingSink sink, void *sinkContext)
+size_t CharStream::Feed(const unsigned char *in, size_t n, unsigned char *out)
 {
-    stream.map = &map;
-    stream.holdBack = holdBack < kMaxHoldBack ? holdBack : kMaxHoldBack;
-    stream.sink = sink;
-    stream.sinkContext = sinkContext;
-    stream.phrases = nullptr;
-    stream.doubtSink = nullptr;
-    stream.doubtContext = nullptr;
-    stream.carried = 0;
-    stream.at = Position{1, 1};
-    stream.bytes = 0;
-    stream.chars = 0;
-    for (size_t k = 0; k < kFindingKinds; ++k) {
-        stream.count[k] = 0;
-        stream.seen[k] = false;
+    const uint64_t read = counts_.bytes;
+    counts_.bytes += n;
+    unsigned char *o = out;
+    if (carried_ > 0) {
+        // The carry and the start of this piece, read as a piece of their
+        // own; from the end of that on, this piece is read where it is.
+        const size_t held = carried_;
+        const size_t k = std::min(n, sizeof join_ - held);
+        std::memcpy(join_, carry_, held);
+        std::memcpy(join_ + held, in, k);
+        base_ = join_;
+        origin_ = read - held;
+        o = Scan(join_, join_ + held + k, o, false);
+        if (k == n)
+            return static_cast<size_t>(o - out);
+        // What is held now lies in this piece, past the old carry.
+        const size_t past = k - carried_;
+        in += past;
+        n -= past;
     }
+    base_ = in;
+    origin_ = counts_.bytes - n;
+    return static_cast<size_t>(Scan(in, in + n, o, false) - out);
 }
 
-void UsePhrases(CharStream &stream, const Phrases *phrases, DoubtSink doubtSink,
-                void *doubtContext)
+size_t CharStream::Finish(unsigned char *out)
 {
-    stream.phrases = phrases;
-    stream.doubtSink = doubtSink;
-    stream.doubtContext = doubtContext;
+    std::memcpy(join_, carry_, carried_);
+    base_ = join_;
+    origin_ = counts_.bytes - carried_;
+    return static_cast<size_t>(Scan(join_, join_ + carried_, out, true) - out);
 }
 
-size_t FeedCharStream(CharStream &stream, unsigned char *in, size_t n, unsigned char *out)
-{
-    stream.bytes += n;
-    unsigned char *from = in - stream.carried;
-    std::memcpy(from, stream.carry, stream.carried);
-    return static_cast<size_t>(Scan(stream, from, in + n, out, false) - out);
-}
-
-size_t FinishCharStream(CharStream &stream, unsigned char *out)
-{
-    unsigned char held[kCarryRoom];
-    const size_t n = stream.carried;
-    std::memcpy(held, stream.carry, n);
-    return static_cast<size_t>(Scan(stream, held, held + n, out, true) - out);
-}
-
-}  // namespace dravon::conv
+}  // namespace dravon::converter
