@@ -188,8 +188,9 @@ DRAVON_API size_t DRAVON_CALL dravon_max_output(const dravon_converter *converte
  * piece, a run a phrase may still reach into) is held inside the
  * converter, so input of any size in any pieces gives the same output as
  * one piece.  With room for dravon_max_output(converter, *in_size) all
- * the input is read; with less, as much as that room surely holds, and
- * the result is DRAVON_ERROR_OUTPUT_ROOM. */
+ * the input is read; with less, as much as that room surely holds (at
+ * least a byte when the room exceeds dravon_max_output(converter, 0)),
+ * and the result is DRAVON_ERROR_OUTPUT_ROOM. */
 DRAVON_API int32_t DRAVON_CALL dravon_convert(dravon_converter *converter,
                                               const unsigned char **in, size_t *in_size,
                                               unsigned char **out, size_t *out_size);
