@@ -53,6 +53,7 @@ constexpr size_t kHeader = 8 + 7 * 4;
 }  // namespace
 
 PhraseIndex::PhraseIndex()
+    : doubtful_(0x10000 / 64, 0), single_(0x10000, 0), offsets_(0x10000, 0)
 {
     Clear();
 }
@@ -76,9 +77,13 @@ void PhraseIndex::Clear()
     slotMask_ = 15;
     filterAt_ = kNothing;
     filterShift_ = 29;
-    doubtful_.assign(0x10000 / 64, 0);
-    single_.assign(0x10000, 0);
-    offsets_.assign(0x10000, 0);
+    // Only the doubtful characters' entries were ever set.
+    for (const uint16_t key : keys_) {
+        doubtful_[key / 64] = 0;
+        single_[key] = 0;
+        offsets_[key] = 0;
+    }
+    keys_.clear();
     longest_ = 0;
 }
 
@@ -176,6 +181,7 @@ bool PhraseIndex::Read(std::vector<unsigned char> bytes, std::string &reason)
             return fail("a phrase index with a doubtful character that is none");
         if (k > 0 && key <= U16At(d - 8))
             return fail("a phrase index whose doubtful characters are out of order");
+        keys_.push_back(key);
         doubtful_[key / 64] |= uint64_t{1} << (key % 64);
         single_[key] = single;
         offsets_[key] = U32At(d + 4);

@@ -130,6 +130,7 @@ class PhraseIndex {
     std::vector<uint64_t> doubtful_;
     std::vector<uint16_t> single_;
     std::vector<uint32_t> offsets_;
+    std::vector<uint16_t> keys_;  // the doubtful characters, whose entries are set
     size_t longest_ = 0;
 };
 
