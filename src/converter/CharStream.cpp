@@ -85,14 +85,13 @@ void CharStream::TellDoubt(void *context, size_t offset)
     Run &run = *static_cast<Run *>(context);
     CharStream &s = *run.stream;
     const size_t i = offset / 2;
-    s.NoteRun(run.in, run.out, run.told, i);
+    // The run's findings up to this character, its own of other kinds
+    // first.
+    s.NoteRun(run.in, run.out, run.told, i + 1);
     run.told = i + 1;
     const unsigned char *c = run.in + offset;
     const unsigned char *o = run.out + offset;
-    const uint8_t kind = s.map_.kind[SlotOf(c)];
-    if ((kind & kNoted) != 0)
-        s.NoteRun(run.in, run.out, i, i + 1);
-    if ((kind & kDoubt) != 0) {
+    if ((s.map_.kind[SlotOf(c)] & kDoubt) != 0) {
         const Position at{s.at_.line, s.at_.column + i};
         s.findings_.Tell(s.counts_, DRAVON_FINDING_DOUBT, at, s.OffsetOf(c), c, 2, o, 2,
                          s.doubtful_.Note(static_cast<uint16_t>(SlotOf(c))));

@@ -13,7 +13,7 @@ namespace dravon::converter {
 
 // Where a sequence lies in its stream: line and column from 1, the column
 // counting sequences (an ASCII byte, a character, a sequence that is
-// none), a line ending after each LF; and the offset of its first byte.
+// none), a line ending after each LF.
 struct Position {
     uint64_t line;
     uint64_t column;

@@ -1,10 +1,17 @@
 # Runs a program on the sample, from a directory of its own, and fails
 # unless what it writes to standard output is EXPECTED byte for byte.
+# With BESIDE, a copy of the program runs from that directory, which
+# holds a DLL and data.
 #
-#   cmake -DPROGRAM=EXE [-DARGS=ARG|ARG...] [-DEMULATOR=CMD|ARG...]
+#   cmake -DPROGRAM=EXE [-DBESIDE=DIR] [-DARGS=ARG|ARG...] [-DEMULATOR=CMD|ARG...]
 #         -DEXPECTED=FILE -DWORK=DIR -P sample_test.cmake
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 string(REPLACE "|" ";" ARGS "${ARGS}")
+if(BESIDE)
+  file(COPY ${PROGRAM} DESTINATION ${BESIDE})
+  get_filename_component(name ${PROGRAM} NAME)
+  set(PROGRAM ${BESIDE}/${name})
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${ARGS}
