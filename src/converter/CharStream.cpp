@@ -31,7 +31,8 @@ struct CharStream::Run {
     CharStream *stream;
     const unsigned char *in;
     const unsigned char *out;
-    size_t told;  // the findings before this offset are told
+    bool noted;   // it holds kNoted characters
+    size_t told;  // the findings before this character are told
 };
 
 CharStream::CharStream(const Conversion &conversion, const CodeMap &map,
@@ -87,14 +88,20 @@ void CharStream::TellDoubt(void *context, size_t offset)
     const size_t i = offset / 2;
     // The run's findings up to this character, its own of other kinds
     // first.
-    s.NoteRun(run.in, run.out, run.told, i + 1);
-    run.told = i + 1;
+    if (run.noted) {
+        s.NoteRun(run.in, run.out, run.told, i + 1);
+        run.told = i + 1;
+    }
     const unsigned char *c = run.in + offset;
     const unsigned char *o = run.out + offset;
     if ((s.map_.kind[SlotOf(c)] & kDoubt) != 0) {
         const Position at{s.at_.line, s.at_.column + i};
+        // The note is looked up only for a finding that is told.
+        const char *note = s.findings_.Asked(DRAVON_FINDING_DOUBT)
+                               ? s.doubtful_.Note(static_cast<uint16_t>(SlotOf(c)))
+                               : nullptr;
         s.findings_.Tell(s.counts_, DRAVON_FINDING_DOUBT, at, s.OffsetOf(c), c, 2, o, 2,
-                         s.doubtful_.Note(static_cast<uint16_t>(SlotOf(c))));
+                         note);
     }
 }
 
@@ -208,12 +215,14 @@ unsigned char *CharStream::Scan(const unsigned char *p, const unsigned char *end
             const size_t n = static_cast<size_t>(p - run);
             const bool open = !final && (p == end || (p + 1 == end && IsLead(*p)));
             size_t done = n;
-            Run context{this, run, runOut, 0};
+            size_t told = 0;  // the run's findings before this character are told
             if (phrases != nullptr && ((kinds & kDoubtful) != 0 || open)) {
+                Run context{this, run, runOut, (kinds & kNoted) != 0, 0};
                 const AloneFn alone = (kinds & kDoubt) != 0 ? TellDoubt : nullptr;
                 done = MatchPhrases(*phrases, run, n, runOut, open,
                                     doubts <= kMaxDoubtful ? doubtful : nullptr, doubts,
                                     alone, &context);
+                told = context.told;
             } else if (open) {
                 // One character decides alone, so any step would do;
                 // holding back what the stream allows keeps the carrying
@@ -221,7 +230,7 @@ unsigned char *CharStream::Scan(const unsigned char *p, const unsigned char *end
                 done -= holdBack < n ? holdBack & ~size_t{1} : n;
             }
             if (kinds & kNoted)
-                NoteRun(run, runOut, context.told, done / 2);
+                NoteRun(run, runOut, told, done / 2);
             chars += done / 2;
             at.column += done / 2;
             out = runOut + done;

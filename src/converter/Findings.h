@@ -30,9 +30,18 @@ class Findings {
     // Counts a finding in counts and tells it when asked.
     void Tell(dravon_counts &counts, int32_t kind, Position at, uint64_t offset,
               const unsigned char *input, size_t inputSize, const unsigned char *output,
-              size_t outputSize, const char *note = nullptr) const;
+              size_t outputSize, const char *note = nullptr) const
+    {
+        ++counts.findings[kind];
+        if (Asked(kind))
+            Deliver(kind, at, offset, input, inputSize, output, outputSize, note);
+    }
 
   private:
+    void Deliver(int32_t kind, Position at, uint64_t offset, const unsigned char *input,
+                 size_t inputSize, const unsigned char *output, size_t outputSize,
+                 const char *note) const;
+
     uint32_t mask_ = 0;
     dravon_finding_fn fn_ = nullptr;
     void *context_ = nullptr;

@@ -52,19 +52,9 @@ constexpr size_t kHeader = 8 + 7 * 4;
 
 }  // namespace
 
-PhraseIndex::PhraseIndex()
-    : doubtful_(0x10000 / 64, 0), single_(0x10000, 0), offsets_(0x10000, 0)
+PhraseIndex::PhraseIndex() : doubtful_(0x10000 / 64, 0), entry_(0x10000, 0)
 {
     Clear();
-}
-
-uint32_t PhraseIndex::SlotHash(uint32_t key)
-{
-    key ^= key >> 16;
-    key *= 0x85EBCA6Bu;
-    key ^= key >> 13;
-    key *= 0xC2B2AE35u;
-    return key ^ (key >> 16);
 }
 
 void PhraseIndex::Clear()
@@ -78,37 +68,12 @@ void PhraseIndex::Clear()
     filterAt_ = kNothing;
     filterShift_ = 29;
     // Only the doubtful characters' entries were ever set.
-    for (const uint16_t key : keys_) {
-        doubtful_[key / 64] = 0;
-        single_[key] = 0;
-        offsets_[key] = 0;
+    for (const Doubt &doubt : doubts_) {
+        doubtful_[doubt.key / 64] = 0;
+        entry_[doubt.key] = 0;
     }
-    keys_.clear();
+    doubts_.assign(1, Doubt{0, 0, 0});
     longest_ = 0;
-}
-
-bool PhraseIndex::Find(uint32_t key4, Slot &slot) const
-{
-    size_t h = SlotHash(key4) & slotMask_;
-    for (size_t tries = 0; tries <= slotMask_; ++tries, h = (h + 1) & slotMask_) {
-        slot = SlotAt(h);
-        if (slot.key == key4)
-            return true;
-        if (slot.key == 0)
-            return false;
-    }
-    return false;
-}
-
-bool PhraseIndex::Group(const unsigned char *p, const unsigned char *&lines,
-                        uint32_t &count) const
-{
-    Slot slot;
-    if (!Find(Key4(p), slot))
-        return false;
-    lines = lines_ + slot.begin;
-    count = slot.count;
-    return true;
 }
 
 // The slots, in one pass: room enough that probing stays short, each
@@ -161,7 +126,7 @@ bool PhraseIndex::Read(std::vector<unsigned char> bytes, std::string &reason)
     const uint32_t longest = U32At(h + 4), doubts = U32At(h + 8), slots = U32At(h + 12),
                    phrases = U32At(h + 16), lineBytes = U32At(h + 20),
                    filterLog2 = U32At(h + 24);
-    if (longest > kMaxPhraseChars || longest == 1 || doubts > 0x10000 || slots < 16 ||
+    if (longest > kMaxPhraseChars || longest == 1 || doubts > 0xFFFF || slots < 16 ||
         slots > (1u << 24) || (slots & (slots - 1)) != 0 || filterLog2 < 3 ||
         filterLog2 > 24)
         return fail("a phrase index with impossible counts");
@@ -181,10 +146,9 @@ bool PhraseIndex::Read(std::vector<unsigned char> bytes, std::string &reason)
             return fail("a phrase index with a doubtful character that is none");
         if (k > 0 && key <= U16At(d - 8))
             return fail("a phrase index whose doubtful characters are out of order");
-        keys_.push_back(key);
         doubtful_[key / 64] |= uint64_t{1} << (key % 64);
-        single_[key] = single;
-        offsets_[key] = U32At(d + 4);
+        entry_[key] = static_cast<uint16_t>(doubts_.size());
+        doubts_.push_back(Doubt{key, single, U32At(d + 4)});
     }
 
     // The lines, each checked and against the one before, and what they
@@ -227,7 +191,7 @@ bool PhraseIndex::Read(std::vector<unsigned char> bytes, std::string &reason)
                 continue;
             covers = true;
             const uint16_t key = Key(s + i);
-            found &= (offsets_[key] >> (i / 2) & 1) != 0 && MayStart(key4, key, i / 2);
+            found &= (Offsets(key) >> (i / 2) & 1) != 0 && MayStart(key4, key, i / 2);
         }
         if (!pairs)
             return failLine("not whole two-byte characters");

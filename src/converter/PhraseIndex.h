@@ -44,11 +44,11 @@ class PhraseIndex {
 
     // What a doubtful character is written as where no phrase covers it,
     // as its two bytes read big-endian.
-    uint16_t Single(uint16_t key) const { return single_[key]; }
+    uint16_t Single(uint16_t key) const { return doubts_[entry_[key]].single; }
 
     // Bit k set: some phrase holds the doubtful character key k characters
     // after its start.
-    uint32_t Offsets(uint16_t key) const { return offsets_[key]; }
+    uint32_t Offsets(uint16_t key) const { return doubts_[entry_[key]].offsets; }
 
     // Whether some phrase may start with the two characters at p and hold
     // the doubtful character doubt at distance characters from its start,
@@ -66,8 +66,15 @@ class PhraseIndex {
     // The lines of the phrases that start with the four bytes at p:
     // SOURCE, a tab, TARGET of the same length and a line feed each.
     // False when there are none.
-    bool Group(const unsigned char *p, const unsigned char *&lines,
-               uint32_t &count) const;
+    bool Group(const unsigned char *p, const unsigned char *&lines, uint32_t &count) const
+    {
+        Slot slot;
+        if (!Find(Key4(p), slot))
+            return false;
+        lines = lines_ + slot.begin;
+        count = slot.count;
+        return true;
+    }
 
     static uint16_t Key(const unsigned char *p)
     {
@@ -93,7 +100,14 @@ class PhraseIndex {
     // The hash of a group's four bytes that picks its slot: keys differ
     // mostly in a few bits of each byte, so it mixes them all into the low
     // bits.
-    static uint32_t SlotHash(uint32_t key4);
+    static uint32_t SlotHash(uint32_t key4)
+    {
+        key4 ^= key4 >> 16;
+        key4 *= 0x85EBCA6Bu;
+        key4 ^= key4 >> 13;
+        key4 *= 0xC2B2AE35u;
+        return key4 ^ (key4 >> 16);
+    }
 
   private:
     struct Slot {
@@ -113,7 +127,18 @@ class PhraseIndex {
         return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
     }
-    bool Find(uint32_t key4, Slot &slot) const;
+    bool Find(uint32_t key4, Slot &slot) const
+    {
+        size_t h = SlotHash(key4) & slotMask_;
+        for (size_t tries = 0; tries <= slotMask_; ++tries, h = (h + 1) & slotMask_) {
+            slot = SlotAt(h);
+            if (slot.key == key4)
+                return true;
+            if (slot.key == 0)
+                return false;
+        }
+        return false;
+    }
     bool SlotsHold(size_t groups, uint64_t fingerprints) const;
     void Clear();
 
@@ -128,9 +153,15 @@ class PhraseIndex {
     // One bit per pair, in a few cache lines, as every character of a run
     // is looked up.
     std::vector<uint64_t> doubtful_;
-    std::vector<uint16_t> single_;
-    std::vector<uint32_t> offsets_;
-    std::vector<uint16_t> keys_;  // the doubtful characters, whose entries are set
+    // Each doubtful character's counterpart alone and offsets, from 1, and
+    // where in them a pair's are (0 for a pair that is not doubtful).
+    struct Doubt {
+        uint16_t key;
+        uint16_t single;
+        uint32_t offsets;
+    };
+    std::vector<Doubt> doubts_;
+    std::vector<uint16_t> entry_;
     size_t longest_ = 0;
 };
 
