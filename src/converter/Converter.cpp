@@ -39,7 +39,7 @@ int32_t dravon_converter::Open(const char *from, const char *to, const char *dat
     if (conversion_.phraseFile != nullptr &&
         !LoadPhrases(conversion_, *phrases_, doubtful_, data))
         return failed();
-    map_ = std::make_unique<CodeMap>();
+    map_.reset(new CodeMap);  // not zeroed first: BuildCodeMap writes every entry
     BuildCodeMap(*map_, conversion_, *table_);
     const PhraseIndex *phrases = nullptr;
     if (!phrases_->Empty()) {
