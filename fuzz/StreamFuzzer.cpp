@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "ConverterModel.h"
+#include "ConverterDriver.h"
 #include "FuzzSupport.h"
 #include "dravon_converter.h"
 
@@ -22,31 +22,7 @@ using namespace dravon::fuzz;
 namespace {
 
 using model::Encoding;
-
-struct Conversion {
-    const char *from;
-    const char *to;
-    Encoding modelFrom;
-    Encoding modelTo;
-    uint32_t flags;
-    const char *table;
-    int32_t records;
-};
-
-constexpr Conversion kConversions[] = {
-    {"gbk", "big5", Encoding::Gbk, Encoding::Big5, 0, "gbk-to-big5.cod", 23940},
-    {"gb2312", "big5", Encoding::Gb2312, Encoding::Big5, 0, "gbk-to-big5.cod", 23940},
-    {"big5", "gbk", Encoding::Big5, Encoding::Gbk, 0, "big5-to-gbk.cod", 19782},
-    {"big5", "gb2312", Encoding::Big5, Encoding::Gb2312, 0, "dravonbg.cod", 14758},
-    {"gbk", "gb2312", Encoding::Gbk, Encoding::Gb2312, 0, "gbk-to-big5.cod", 23940},
-    {"gb2312", "gb2312", Encoding::Gb2312, Encoding::Gb2312, 0, "gbk-to-big5.cod", 23940},
-    {"big5", "big5", Encoding::Big5, Encoding::Big5, 0, "big5-to-gbk.cod", 19782},
-    {"gb2312", "big5", Encoding::Gb2312, Encoding::Big5, DRAVON_BY_CHAR, "dravongb.cod",
-     29999},
-    {"big5", "gb2312", Encoding::Big5, Encoding::Gb2312, DRAVON_BY_CHAR, "dravonbg.cod",
-     29999},
-    {"big5", "big5", Encoding::Big5, Encoding::Big5, DRAVON_BY_CHAR, nullptr, 0},
-};
+using model::Run;
 
 std::string gDir;  // this process's data directory
 Bytes gIndex[2];   // the fixture's phrase index, gb-big5 and big5-gb
@@ -119,76 +95,11 @@ void WriteData(const File &file)
 // opening reads the table and builds the code map, which would otherwise
 // dominate each run.
 struct Opened {
-    const Conversion *conversion = nullptr;
+    const model::Case *conversion = nullptr;
     std::vector<File> files;
     dravon_converter *converter = nullptr;
     int32_t code = DRAVON_OK;
 } gOpened;
-
-struct Converted {
-    Bytes output;
-    std::vector<model::Finding> findings;
-    dravon_counts counts;
-};
-
-void DRAVON_CALL Record(void *context, const dravon_finding *f)
-{
-    static_cast<std::vector<model::Finding> *>(context)->push_back(model::Finding{
-        f->kind, f->line, f->column, f->offset, Bytes(f->input, f->input + f->input_size),
-        Bytes(f->output, f->output + f->output_size), f->note != nullptr ? f->note : ""});
-}
-
-// text through converter in pieces ending at cuts (sorted, each at most
-// text's size), each piece and its output in blocks of exactly their size.
-Converted InPieces(dravon_converter *converter, const Bytes &text,
-                   const std::vector<size_t> &cuts)
-{
-    Converted result{};
-    dravon_set_findings(converter, ~0u, Record, &result.findings);
-    size_t from = 0;
-    auto step = [&](size_t to, bool end) {
-        const size_t n = to - from;
-        const size_t room = dravon_max_output(converter, n);
-        const Placed piece = Place(text.data() + from, n, 0);
-        const Placed out = Place(nullptr, room, 0);
-        unsigned char *o = out.bytes;
-        size_t left = room;
-        if (end) {
-            Check(dravon_finish(converter, &o, &left) == DRAVON_OK,
-                  "dravon_finish failed");
-        } else {
-            const unsigned char *in = piece.bytes;
-            size_t inLeft = n;
-            Check(dravon_convert(converter, &in, &inLeft, &o, &left) == DRAVON_OK &&
-                      inLeft == 0,
-                  "dravon_convert did not read a piece its room holds");
-        }
-        result.output.insert(result.output.end(), out.bytes, o);
-        from = to;
-    };
-    for (size_t cut : cuts)
-        step(cut, false);
-    step(text.size(), false);
-    step(text.size(), true);
-    dravon_get_counts(converter, &result.counts);
-    return result;
-}
-
-bool Same(const Converted &a, const Converted &b)
-{
-    return a.output == b.output && a.findings == b.findings &&
-           std::memcmp(&a.counts, &b.counts, sizeof a.counts) == 0;
-}
-
-Converted FromModel(const model::Converted &m)
-{
-    Converted result{m.output, m.findings, {}};
-    result.counts.bytes = m.output.size();
-    result.counts.characters = m.characters;
-    for (const model::Finding &f : m.findings)
-        ++result.counts.findings[f.kind];
-    return result;
-}
 
 // The text of a run with phrases: each input byte picks one of the
 // fixture's letters, an ASCII letter, a line feed, a byte that is no
@@ -233,8 +144,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const Conversion &c = kConversions[input.ConsumeIntegralInRange<size_t>(
-        0, std::size(kConversions) - 1)];
+    const model::Case &c =
+        model::kCases[input.ConsumeIntegralInRange<size_t>(0, model::kCaseCount - 1)];
     const bool byChar = (c.flags & DRAVON_BY_CHAR) != 0;
     const bool between = (c.modelFrom == Encoding::Big5) != (c.modelTo == Encoding::Big5);
     const bool phrases = between && !byChar && input.ConsumeBool();
@@ -245,21 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FillTable(input, pattern);
     const Content tableContent =
         c.table != nullptr ? ConsumeContent(input) : Content::Absent;
-    Bytes table(3 * static_cast<size_t>(c.records));
-    for (size_t r = 0; r < table.size() / 3; ++r) {
-        table[3 * r] = pattern.entry[r + 1][0];
-        table[3 * r + 1] = pattern.entry[r + 1][1];
-        table[3 * r + 2] = '\n';
-    }
-    if (phrases) {
-        // The fixture's letters are characters, whatever the pattern.
-        for (unsigned trail = 0xA1; trail <= 0xDA; ++trail) {
-            const auto r =
-                static_cast<size_t>(model::RecordOf(0xB0, trail, c.modelFrom, c.modelTo));
-            table[3 * r] = 0xC1;
-            table[3 * r + 1] = static_cast<unsigned char>(trail);
-        }
-    }
+    // The fixture's letters are characters, whatever the pattern.
+    if (phrases)
+        model::KeepLetters(pattern, c.modelFrom, c.modelTo);
+    const Bytes table = model::TableFile(pattern, c.records);
     std::vector<File> files;
     if (c.table != nullptr)
         files.push_back(MakeFile(input, c.table, tableContent, table));
@@ -307,18 +207,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
 
-    const Converted whole = InPieces(converter, text, {});
+    const Run whole = model::ConvertInPieces(converter, text, {});
+    Check(whole.code == DRAVON_OK, "the converter did not read what its room holds");
     Check(whole.output.size() == n, "the output differs in length from the input");
-    Check(Same(InPieces(converter, text, cuts), whole),
+    Check(model::ConvertInPieces(converter, text, cuts) == whole,
           "the converter in pieces differs from the whole");
     if (n <= 128) {
         for (size_t cut = 0; cut <= n; ++cut)
-            Check(Same(InPieces(converter, text, {cut}), whole),
+            Check(model::ConvertInPieces(converter, text, {cut}) == whole,
                   "the converter differs with a piece's end");
         std::vector<size_t> bytes;
         for (size_t k = 1; k < n; ++k)
             bytes.push_back(k);
-        Check(Same(InPieces(converter, text, bytes), whole),
+        Check(model::ConvertInPieces(converter, text, bytes) == whole,
               "the converter differs a byte at a time");
     }
 
@@ -337,14 +238,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             model::Load(table, loaded);
             loadedFrom = table;
         }
-        const Converted want =
-            byChar ? FromModel(model::ByChar(
+        const Run want =
+            byChar ? model::Expected(model::ByChar(
                          text, gbInput ? Direction::GbToBig5 : Direction::Big5ToGb,
                          c.table != nullptr ? &loaded : nullptr))
-                   : FromModel(model::DefaultMode(
+                   : model::Expected(model::DefaultMode(
                          text, c.modelFrom, c.modelTo, loaded,
                          indexContent == Content::Good ? gPhrases : nullptr));
-        Check(Same(whole, want), "the converter differs from the model");
+        Check(whole == want, "the converter differs from the model");
     }
 
     // A byte that is never part of a character, put anywhere, leaves what
@@ -356,11 +257,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Bytes joined = before;
         joined.push_back(0xFF);
         joined.insert(joined.end(), after.begin(), after.end());
-        Bytes expected = InPieces(converter, before, {}).output;
+        Bytes expected = model::ConvertInPieces(converter, before, {}).output;
         expected.push_back(0xFF);
-        const Bytes rest = InPieces(converter, after, {}).output;
+        const Bytes rest = model::ConvertInPieces(converter, after, {}).output;
         expected.insert(expected.end(), rest.begin(), rest.end());
-        Check(InPieces(converter, joined, {}).output == expected,
+        Check(model::ConvertInPieces(converter, joined, {}).output == expected,
               "a byte 0xFF shifts what follows");
     }
     return 0;

@@ -13,25 +13,6 @@ namespace {
 
 using model::Encoding;
 
-struct Conversion {
-    const char *from;
-    const char *to;
-    Encoding modelFrom;
-    Encoding modelTo;
-};
-
-constexpr Conversion kConversions[] = {
-    {"gb2312", "big5", Encoding::Gb2312, Encoding::Big5},
-    {"gbk", "big5", Encoding::Gbk, Encoding::Big5},
-    {"big5", "gbk", Encoding::Big5, Encoding::Gbk},
-    {"big5", "gb2312", Encoding::Big5, Encoding::Gb2312},
-    {"gbk", "gb2312", Encoding::Gbk, Encoding::Gb2312},
-    {"gb2312", "gb2312", Encoding::Gb2312, Encoding::Gb2312},
-    {"gb2312", "gbk", Encoding::Gb2312, Encoding::Gbk},
-    {"gbk", "gbk", Encoding::Gbk, Encoding::Gbk},
-    {"big5", "big5", Encoding::Big5, Encoding::Big5},
-};
-
 // A number below n.
 unsigned Pick(std::mt19937 &random, unsigned n)
 {
@@ -41,21 +22,6 @@ unsigned Pick(std::mt19937 &random, unsigned n)
 unsigned char Byte(unsigned value)
 {
     return static_cast<unsigned char>(value);
-}
-
-// The table a conversion reads, and its size in records.
-const char *TableFile(const Conversion &c, int32_t &records)
-{
-    if (c.modelFrom != Encoding::Big5) {
-        records = 23940;
-        return "gbk-to-big5.cod";
-    }
-    if (c.modelTo == Encoding::Gb2312) {
-        records = 14758;
-        return "dravonbg.cod";
-    }
-    records = 19782;
-    return "big5-to-gbk.cod";
 }
 
 // Entries of every kind: counterparts, the no-counterpart mark, zero
@@ -77,16 +43,6 @@ void RandomTable(CharTbl &table, std::mt19937 &random)
             pair[0] = 0xA1, pair[1] = 0xF5;
         entry[0] = pair[0];
         entry[1] = pair[1];
-    }
-}
-
-// The fixture's letters are characters, whatever else the table holds.
-void KeepLetters(CharTbl &table, const Conversion &c)
-{
-    for (unsigned trail = 0xA1; trail <= 0xDA; ++trail) {
-        const int32_t record = model::RecordOf(0xB0, trail, c.modelFrom, c.modelTo);
-        table.entry[record + 1][0] = 0xC1;
-        table.entry[record + 1][1] = Byte(trail);
     }
 }
 
@@ -125,7 +81,7 @@ Bytes RandomText(size_t tokens, std::mt19937 &random)
     return text;
 }
 
-void ExpectSame(const Converted &got, const Converted &want, const std::string &what)
+void ExpectSame(const model::Run &got, const model::Run &want, const std::string &what)
 {
     EXPECT_EQ(got.code, DRAVON_OK) << what;
     EXPECT_EQ(got.output, want.output) << what;
@@ -144,12 +100,12 @@ void ExpectSame(const Converted &got, const Converted &want, const std::string &
 }
 
 // text whole, cut at every point, and a byte at a time, against want.
-void ExpectEveryCut(dravon_converter *converter, const Bytes &text, const Converted &want,
-                    const std::string &what)
+void ExpectEveryCut(dravon_converter *converter, const Bytes &text,
+                    const model::Run &want, const std::string &what)
 {
-    ExpectSame(ConvertInPieces(converter, text, {}), want, what + ", whole");
+    ExpectSame(model::ConvertInPieces(converter, text, {}), want, what + ", whole");
     for (size_t cut = 0; cut <= text.size(); ++cut) {
-        ExpectSame(ConvertInPieces(converter, text, {cut}), want,
+        ExpectSame(model::ConvertInPieces(converter, text, {cut}), want,
                    what + ", cut at " + std::to_string(cut));
         if (::testing::Test::HasFailure())
             return;
@@ -157,7 +113,7 @@ void ExpectEveryCut(dravon_converter *converter, const Bytes &text, const Conver
     std::vector<size_t> bytes;
     for (size_t k = 1; k <= text.size(); ++k)
         bytes.push_back(k);
-    ExpectSame(ConvertInPieces(converter, text, bytes), want,
+    ExpectSame(model::ConvertInPieces(converter, text, bytes), want,
                what + ", a byte at a time");
 }
 
@@ -165,16 +121,17 @@ TEST(ConverterModel, DefaultModeIsTheModelsInAnyPieces)
 {
     std::mt19937 random(20261225);
     static CharTbl table, loaded;
-    for (const Conversion &c : kConversions) {
+    for (size_t k = 0; k < model::kCaseCount; ++k) {
+        const model::Case &c = model::kCases[k];
+        if (c.flags != 0)
+            continue;
         DataDir dir;
         dir.AddPhrases();
-        int32_t records;
-        const char *file = TableFile(c, records);
         RandomTable(table, random);
-        KeepLetters(table, c);
-        dir.WriteTable(file, table, records);
+        model::KeepLetters(table, c.modelFrom, c.modelTo);
+        dir.WriteTable(c.table, table, c.records);
         loaded = CharTbl{};
-        model::Load(ReadFile(dir.PathOf(file)), loaded);
+        model::Load(ReadFile(dir.PathOf(c.table)), loaded);
         for (const uint32_t flags : {0u, DRAVON_NO_PHRASES}) {
             dravon_converter *converter = nullptr;
             ASSERT_EQ(dravon_open(&converter, c.from, c.to, dir.Path().c_str(), flags),
@@ -186,7 +143,7 @@ TEST(ConverterModel, DefaultModeIsTheModelsInAnyPieces)
             // the converter holds between pieces.
             for (size_t tokens : {0, 1, 3, 20, 60, 60, 90, 120, 400}) {
                 const Bytes text = RandomText(tokens, random);
-                const Converted want = FromModel(
+                const model::Run want = model::Expected(
                     model::DefaultMode(text, c.modelFrom, c.modelTo, loaded,
                                        flags == 0 ? &FixturePhrases() : nullptr));
                 ExpectEveryCut(converter, text, want,
@@ -203,31 +160,26 @@ TEST(ConverterModel, ByCharIsTheModelsInAnyPieces)
 {
     std::mt19937 random(7);
     static CharTbl table, loaded;
-    const struct {
-        const char *from, *to;
-        Direction direction;
-        bool copy;
-    } cases[] = {
-        {"gb2312", "big5", Direction::GbToBig5, false},
-        {"big5", "gb2312", Direction::Big5ToGb, false},
-        {"big5", "big5", Direction::Big5ToGb, true},
-    };
-    for (const auto &c : cases) {
+    for (size_t k = 0; k < model::kCaseCount; ++k) {
+        const model::Case &c = model::kCases[k];
+        if (c.flags != DRAVON_BY_CHAR)
+            continue;
+        const Direction direction =
+            c.modelFrom == Encoding::Big5 ? Direction::Big5ToGb : Direction::GbToBig5;
         DataDir dir;
-        if (!c.copy) {
+        if (c.table != nullptr) {
             for (auto &entry : table.entry) {
                 const unsigned r = Pick(random, 8);
                 entry[0] = r == 0 ? 0x20 : r == 1 ? 0 : Byte(0x21 + Pick(random, 0xDF));
                 entry[1] = r == 1 ? 0 : Byte(0x21 + Pick(random, 0xDF));
             }
-            dir.WriteTable(TableFileOf(c.direction), table, 29000);
+            dir.WriteTable(c.table, table, c.records);
             loaded = CharTbl{};
-            model::Load(ReadFile(dir.PathOf(TableFileOf(c.direction))), loaded);
+            model::Load(ReadFile(dir.PathOf(c.table)), loaded);
         }
         dravon_converter *converter = nullptr;
-        ASSERT_EQ(
-            dravon_open(&converter, c.from, c.to, dir.Path().c_str(), DRAVON_BY_CHAR),
-            DRAVON_OK);
+        ASSERT_EQ(dravon_open(&converter, c.from, c.to, dir.Path().c_str(), c.flags),
+                  DRAVON_OK);
         for (size_t n : {0, 1, 2, 3, 50, 200, 300}) {
             Bytes text(n);
             for (auto &b : text) {
@@ -237,8 +189,8 @@ TEST(ConverterModel, ByCharIsTheModelsInAnyPieces)
                     : r < 4  ? Byte(Pick(random, 0xA0))
                              : Byte(Pick(random, 256));
             }
-            const Converted want =
-                FromModel(model::ByChar(text, c.direction, c.copy ? nullptr : &loaded));
+            const model::Run want = model::Expected(
+                model::ByChar(text, direction, c.table != nullptr ? &loaded : nullptr));
             ExpectEveryCut(converter, text, want,
                            std::string(c.from) + " to " + c.to + ", " +
                                std::to_string(n) + " bytes");

@@ -270,7 +270,7 @@ TEST(Converter, LessRoomReadsLessAndLosesNothing)
         text.insert(text.end(), run.begin(), run.end());
         text.insert(text.end(), {'\n', 0xD6, 0xD0, 0xAA, 0xA1, 0xC3, 0xB8});
     }
-    const Converted whole = ConvertInPieces(converter, text, {});
+    const model::Run whole = model::ConvertInPieces(converter, text, {});
     ASSERT_EQ(whole.code, DRAVON_OK);
     Bytes output;
     const unsigned char *in = text.data();
@@ -309,7 +309,7 @@ TEST(Converter, EachStreamStartsAfresh)
     ASSERT_EQ(dravon_open(&converter, "gb2312", "big5", dir.Path().c_str(), 0),
               DRAVON_OK);
     const Bytes text = {'a', '\n', 0xAA, 0xA1, 0xD6};
-    const Converted first = ConvertInPieces(converter, text, {});
+    const model::Run first = model::ConvertInPieces(converter, text, {});
     ASSERT_EQ(first.findings.size(), 2u);
     EXPECT_EQ(first.findings[1].line, 2u);
     EXPECT_EQ(first.findings[1].offset, 4u);
@@ -320,7 +320,7 @@ TEST(Converter, EachStreamStartsAfresh)
     EXPECT_EQ(counts.findings[DRAVON_FINDING_NOT_CHAR], 2u);
     // The next stream is counted from line 1 again, and the lead byte it
     // ends with does not wait for a reset stream's bytes.
-    const Converted second = ConvertInPieces(converter, text, {});
+    const model::Run second = model::ConvertInPieces(converter, text, {});
     EXPECT_EQ(second.findings, first.findings);
     EXPECT_EQ(second.counts.bytes, 5u);
     unsigned char room[8];

@@ -42,13 +42,13 @@ TEST(ConverterThreads, EachConvertsAsItDoesAlone)
         text.push_back(static_cast<unsigned char>(random()));
     }
     // What each converts alone.
-    std::vector<Converted> alone;
+    std::vector<model::Run> alone;
     for (size_t k = 0; k < std::size(kinds); ++k) {
         dravon_converter *converter = nullptr;
         ASSERT_EQ(dravon_open(&converter, kinds[k].from, kinds[k].to,
                               dirs[k]->Path().c_str(), kinds[k].flags),
                   DRAVON_OK);
-        alone.push_back(ConvertInPieces(converter, text, {}));
+        alone.push_back(model::ConvertInPieces(converter, text, {}));
         dravon_close(&converter);
     }
     std::vector<std::thread> threads;
@@ -61,8 +61,8 @@ TEST(ConverterThreads, EachConvertsAsItDoesAlone)
                             dirs[k]->Path().c_str(), kinds[k].flags) != DRAVON_OK)
                 return;
             for (size_t round = 0; round < 20; ++round) {
-                const Converted got =
-                    ConvertInPieces(converter, text, {round * 97 % text.size()});
+                const model::Run got =
+                    model::ConvertInPieces(converter, text, {round * 97 % text.size()});
                 same[t] +=
                     got.output == alone[k].output && got.findings == alone[k].findings;
             }

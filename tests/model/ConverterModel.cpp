@@ -189,7 +189,8 @@ Converted DefaultMode(const Bytes &in, Encoding from, Encoding to, const CharTbl
         const auto past = static_cast<std::ptrdiff_t>(end);
         Bytes out(result.output.begin() + first, result.output.begin() + past);
         std::vector<bool> runAlone;
-        ApplyPhrases(Bytes(in.begin() + first, in.begin() + past), *phrases, out, runAlone);
+        ApplyPhrases(Bytes(in.begin() + first, in.begin() + past), *phrases, out,
+                     runAlone);
         std::copy(out.begin(), out.end(), result.output.begin() + first);
         std::copy(runAlone.begin(), runAlone.end(), alone.begin() + first);
         k = last;
