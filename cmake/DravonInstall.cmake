@@ -3,7 +3,7 @@
 # package and a pkg-config file for builds that use the library, the
 # dravon-conv command and its tables, the man pages, bash completion, the
 # licence and the notices.  Each file belongs to one component, which
-# the packages are split by (cmake/DravonPackaging.cmake):
+# the .debs are split by (cmake/DravonDebian.cmake):
 #   runtime  the shared library as programs load it, with the licence
 #   dev      what builds against it: headers, the CMake package,
 #            dravon.pc, the .so link, dravon(3)
@@ -38,7 +38,8 @@ install(FILES
 # (-I/usr/include), so it is written when installing: the prefix is the
 # install's (`cmake --install --prefix`), DESTDIR aside.  The Linux archive,
 # which unpacks anywhere, names it relative to the file instead
-# (cmake/CPackProjectConfig.cmake).
+# (cmake/RelocatePc.cmake).  Configuring fills in all but the prefix,
+# which it leaves as @DRAVON_PC_PREFIX@ for the install to fill in.
 set(DRAVON_PC_PREFIX @DRAVON_PC_PREFIX@)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/dravon.pc.in
   ${PROJECT_BINARY_DIR}/dravon.pc.in @ONLY)
