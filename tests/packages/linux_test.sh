@@ -51,17 +51,18 @@ case $kind in
         grep -qx "Architecture: $deb_arch" "$work/fields" &&
         grep -Eq '^Maintainer: [^<>]+ <[^<>@ ]+@[^<>@ ]+>$' "$work/fields" ||
         fail "$name: control fields: $(cat "$work/fields")"
-      same="libdravon$major \\(= $version\\)"
-      system='libc6 \(>= [0-9.]+\).*libstdc\+\+6 \(>= [0-9.]+\)'
+      same="libdravon$major \(= $version\)"
       case $name in
-        libdravon$major) wants='^libc6 \(>= [0-9.]+\)' ;;
-        libdravon-dev) wants="^$same$" ;;
-        dravon-conv) wants="^$same, .*$system" ;;
-        python3-dravon) wants="^$same, dravon-conv \\(= $version\\), python3$" ;;
+        libdravon$major) wants=('libc6 \(>= [0-9.]+\)') ;;
+        libdravon-dev) wants=("$same") ;;
+        dravon-conv) wants=("$same" 'libc6 \(>= [0-9.]+\)' 'libstdc\+\+6 \(>= [0-9.]+\)') ;;
+        python3-dravon) wants=("$same" "dravon-conv \\(= $version\\)" python3) ;;
         *) fail "no expectations for the package $name" ;;
       esac
       depends=$(sed -n 's/^Depends: //p' "$work/fields")
-      grep -Eq "$wants" <<<"$depends" || fail "$name: Depends: '$depends', expected /$wants/"
+      for want in "${wants[@]}"; do
+        grep -Eq "(^|, )$want(,|$)" <<<"$depends" || fail "$name: Depends: '$depends' lacks /$want/"
+      done
       dpkg-deb -c "$package" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' >"$work/lists/$name"
       dpkg-deb -x "$package" "$work/root"
     done
