@@ -76,6 +76,12 @@ set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS python3)
 set(CPACK_COMPONENT_PYTHON_DEPENDS runtime conv)
+# Compiled when installed and cleaned when removed, with Python's own
+# tools, as Debian's Python packages are.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA
+  ${CMAKE_CURRENT_LIST_DIR}/debian/python3-dravon/postinst
+  ${CMAKE_CURRENT_LIST_DIR}/debian/python3-dravon/prerm)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_COMPONENT_PYTHON_DESCRIPTION
   "GB2312 and GBK <-> Big5 conversion, Python 3 module
 ${CPACK_PACKAGE_DESCRIPTION}

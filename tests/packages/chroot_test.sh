@@ -3,9 +3,9 @@
 # by debootstrap, where `apt-get install ./*.deb` resolves them with the
 # archive, dravon-conv converts the sample as the build's own command
 # does, and a C program builds against libdravon-dev through pkg-config;
-# then every package is purged, leaving no file behind, and each one is
-# installed on its own (with the packages of this build it depends on)
-# and purged again.
+# then every package is purged with what it brought, leaving no file
+# behind, and each one is installed on its own (with the packages of this
+# build it depends on) and purged again.
 #
 #   tests/packages/chroot_test.sh [BUILD_DIR]
 #
@@ -58,6 +58,8 @@ apt_quiet update || fail "apt-get update failed"
 apt_quiet install --no-install-recommends gcc libc6-dev pkg-config || fail "cannot install gcc"
 
 # Every file of the system but the changing ones, to compare after purging.
+# Recommended packages stay out: some (ca-certificates) leave files they
+# generate, which is theirs to answer for.
 snapshot() {
   in_root find / -xdev \( -path /proc -o -path /tmp -o -path /var/lib -o -path /var/cache \
     -o -path /var/log -o -path /etc/ld.so.cache \) -prune -o -print | sort
@@ -73,7 +75,7 @@ purge_all() {
     in_root dpkg-query -W "$name" >/dev/null 2>&1 && installed+=("$name")
   done
   if [ ${#installed[@]} -gt 0 ]; then
-    apt_quiet purge "${installed[@]}" || fail "purging ${installed[*]} failed"
+    apt_quiet purge --autoremove "${installed[@]}" || fail "purging ${installed[*]} failed"
   fi
   snapshot >"$root/tmp/after"
   diff "$root/tmp/before" "$root/tmp/after" >"$root/tmp/left" ||
@@ -81,7 +83,7 @@ purge_all() {
 }
 
 echo "chroot: apt-get install ./*.deb (${names[*]})"
-in_root sh -c 'cd /tmp/debs && apt-get install -y -q ./*.deb' >"$root/tmp/apt.log" 2>&1 ||
+in_root sh -c 'cd /tmp/debs && apt-get install -y -q --no-install-recommends ./*.deb' >"$root/tmp/apt.log" 2>&1 ||
   { tail -n 20 "$root/tmp/apt.log"; fail "apt-get install ./*.deb failed"; }
 in_root dravon-conv -f gb2312 -t big5 /tmp/work/sample-gb2312.txt >"$root/tmp/work/packaged" ||
   fail "the installed dravon-conv failed"
@@ -107,7 +109,7 @@ for deb in "${debs[@]}"; do
       with+=("/tmp/debs/${other##*/}")
   done
   echo "chroot: $name alone (${with[*]##*/})"
-  apt_quiet install "${with[@]}" || fail "installing $name failed"
+  apt_quiet install --no-install-recommends "${with[@]}" || fail "installing $name failed"
   in_root dpkg-query -W -f='${Status}' "$name" | grep -q 'install ok installed' ||
     fail "$name is not installed"
   in_root dpkg -L "$name" >"$root/tmp/files"
