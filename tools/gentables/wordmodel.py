@@ -19,18 +19,24 @@ being the sum of all counts); a phrase the lexicon lacks counts
 
 For a doubtful character at position p of a run:
 
-1. The candidates are the words of the run that cover p, and p alone.
-   Where they all write the same character at p, that is the result.
-2. Otherwise the window is the run's characters from p - W to p + W
-   (fewer at the run's ends), W being --window.  Of the paths of words
-   that cover the window exactly, each word lying within it, the one of
-   least total cost is taken; where two paths tie, the one whose first
-   differing word is longer.  p takes what that path's word covering p
-   writes.
+1. The candidates are the phrases of the run that cover p, and p
+   alone.  Where they all write the same character at p, that is the
+   result (a lexicon word writes at p what one of them writes).
+2. Otherwise the window is the span of those phrases, widened to reach
+   at least W characters on either side of p (W being --window, 4),
+   within the run.  Of the paths of words that cover the window
+   exactly, each word lying within it, the one of least total cost is
+   taken; where two paths tie, the one whose first differing word is
+   longer (the path is found from the window's end backwards, keeping
+   at each place the longest of the words of least total cost).  p
+   takes what that path's word covering p writes.
 
-So a decision reads at most W characters on either side of p, within
-its run: the stream holds back W characters of a run's end (and keeps W
-before it), and the result is the same for any cutting of the input.
+Words are at most L characters long, L being the longest phrase's
+length.  So a decision reads at most max(L - 1, W) characters on
+either side of p, within its run (11 with the shipped data, as the
+greedy matcher does): the stream holds back that many characters of a
+run's end and keeps as many before it, and the result is the same for
+any cutting of the input.
 
 With --greedy it converts as dravon-conv's matcher does today instead:
 the longest phrase at each place, left to right.  With --detect, a
@@ -70,6 +76,8 @@ SCALE = 64
 PHRASE_COUNT = 50
 UNKNOWN_COUNT = 1
 MIN_COUNT = 100
+# How far a contested decision looks on either side at least.
+WINDOW = 4
 
 
 def fail(message):
@@ -97,7 +105,7 @@ def read_charset(charset, trails):
 class Model:
     """The data of one direction and its conversion of runs."""
 
-    def __init__(self, direction, data=DATA, lexicon=LEXICON, window=None,
+    def __init__(self, direction, data=DATA, lexicon=LEXICON, window=WINDOW,
                  phrase_count=PHRASE_COUNT, unknown_count=UNKNOWN_COUNT, use_lexicon=True,
                  min_count=MIN_COUNT):
         charset, table, first_lead, trails, phrases = DIRECTIONS[direction]
@@ -159,8 +167,7 @@ class Model:
                         and count >= min_count):
                     self.words[code] = [cost_of(count, total), None]
         self.lengths = sorted({len(w) for w in self.words}, reverse=True)
-        # Every word covering a character fits in its window.
-        self.window = self.longest - 1 if window is None else window
+        self.window = window
 
     # --- Words -------------------------------------------------------------
 
@@ -210,13 +217,19 @@ class Model:
         return path
 
     def covering(self, run, p, n):
-        """What each word of the run covering p writes at p, with p alone."""
+        """What the phrases of the run covering p write at p, with p
+        alone, and the span of those phrases.  A lexicon word writes at
+        p what one of those phrases or p alone writes, so the phrases
+        tell whether the words disagree."""
         written = {self.plain[run[2 * p:2 * p + 2]]}
+        first, end = p, p + 1
         for s in range(max(0, p - self.longest + 1), p + 1):
-            for length, _ in self.words_at(run, s, n):
-                if s + length > p:
-                    written.add(self.write_at(run[2 * s:2 * (s + length)], p - s))
-        return written
+            for length in self.phrase_lengths:
+                phrase = run[2 * s:2 * s + length]
+                if s + length // 2 > p and 2 * s + length <= 2 * n and phrase in self.phrases:
+                    written.add(self.phrases[phrase][2 * (p - s):2 * (p - s) + 2])
+                    first, end = min(first, s), max(end, s + length // 2)
+        return written, first, end
 
     def write_at(self, word, k):
         if len(word) == 2:
@@ -226,10 +239,11 @@ class Model:
     def decide(self, run, p, n):
         """What the doubtful character at p of a run of n characters is
         written as."""
-        written = self.covering(run, p, n)
+        written, first, end = self.covering(run, p, n)
         if len(written) == 1:
             return written.pop()
-        a, b = max(0, p - self.window), min(n, p + self.window + 1)
+        a = max(0, min(first, p - self.window))
+        b = min(n, max(end, p + self.window + 1))
         for s, length in self.best_path(run, a, b):
             if s <= p < s + length:
                 return self.write_at(run[2 * s:2 * (s + length)], p - s)
@@ -321,9 +335,9 @@ def main():
     parser.add_argument("direction", choices=sorted(DIRECTIONS))
     parser.add_argument("--greedy", action="store_true",
                         help="the longest phrase first, left to right, as today")
-    parser.add_argument("--window", type=int,
-                        help="characters a decision reads on either side "
-                             "(default: the longest phrase's, less one)")
+    parser.add_argument("--window", type=int, default=WINDOW,
+                        help="characters a contested decision reads on either "
+                             "side at least")
     parser.add_argument("--phrase-count", type=int, default=PHRASE_COUNT)
     parser.add_argument("--unknown-count", type=int, default=UNKNOWN_COUNT)
     parser.add_argument("--min-count", type=int, default=MIN_COUNT)
