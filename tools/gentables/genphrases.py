@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the phrase data of dravon-conv's default mode from OpenCC's
-dictionaries and the shipped code tables.
+dictionaries (third_party/opencc) and the shipped code tables.
 
 For each direction it writes three files into data/:
 
@@ -16,11 +16,12 @@ For each direction it writes three files into data/:
   counterparts: its code in hex, a tab, and "后 -> 後 (also 后)" in UTF-8.
 
 GB2312 to Big5 follows OpenCC's s2tw: STPhrases, then TWVariants where
-CP950 holds the Taiwan form.  Big5 to GB2312 follows tw2s:
-TWVariantsRevPhrases and TWVariantsRev, then TSPhrases and TSCharacters.
-Only phrases that keep their length, whose characters both encodings hold,
-and that cover a character with several counterparts are kept; of the
-rest, only those that change what the table alone writes (see --all).
+CP950 holds the Taiwan form, except in the phrases of TWVariantsPhrases.
+Big5 to GB2312 follows tw2s: TWVariantsRevPhrases and TWVariantsRev,
+then TSPhrases and TSCharacters.  Only phrases that keep their length,
+whose characters both encodings hold, and that cover a character with
+several counterparts are kept; with --changing-only, only those that
+change what the table alone writes.
 The same sources always give the same bytes.
 """
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Generates dravon's code tables from the public mapping data installed on
-a Debian system: dravongb.cod and dravonbg.cod (GB2312 and Big5, the tables
+"""Generates dravon's code tables from public mapping data, installed on a
+Debian system or committed in third_party/: dravongb.cod and dravonbg.cod (GB2312 and Big5, the tables
 the library reads) and gbk-to-big5.cod and big5-to-gbk.cod (GBK and the
 whole of code page 950, for dravon-conv's reading of real files).  Sources:
 
