@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Generates dravon's code tables from public mapping data, installed on a
-Debian system or committed in third_party/: dravongb.cod and dravonbg.cod (GB2312 and Big5, the tables
-the library reads) and gbk-to-big5.cod and big5-to-gbk.cod (GBK and the
-whole of code page 950, for dravon-conv's reading of real files).  Sources:
+Debian system or committed in third_party/: dravongb.cod and dravonbg.cod
+(GB2312 and Big5, the tables the library reads) and gbk-to-big5.cod and
+big5-to-gbk.cod (GBK and the whole of code page 950, for dravon-conv's
+reading of real files).  Sources:
 
 - glibc's iconv, for the code-to-Unicode mapping of GB2312 (EUC-CN), GBK
   and Big5 (CP950), called through libc itself;

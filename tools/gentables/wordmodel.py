@@ -50,8 +50,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gentables  # noqa: E402
 import traditional  # noqa: E402
-from gentables import Iconv, is_private_use  # noqa: E402
+from gentables import Iconv  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.normpath(os.path.join(HERE, "..", "..", "data"))
@@ -61,8 +62,8 @@ LEXICON = os.path.normpath(os.path.join(HERE, "..", "..", "third_party", "jieba"
 GBK_TRAILS = list(range(0x40, 0x7F)) + list(range(0x80, 0xFF))
 BIG5_TRAILS = list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF))
 
-# Each direction: the input charset, its codes, the table and the first
-# lead byte of its layout with its trail bytes, the phrase data.
+# Each direction: the input charset, the table with the first lead byte
+# and the trail bytes of its layout, the phrase data.
 DIRECTIONS = {
     "gb-big5": ("GBK", "gbk-to-big5.cod", 0x81, GBK_TRAILS, "phrases-gb-big5.txt"),
     "big5-gb": ("CP950", "dravonbg.cod", 0xA1, BIG5_TRAILS, "phrases-big5-gb.txt"),
@@ -89,17 +90,16 @@ def cost_of(count, total):
 
 
 def read_charset(charset, trails):
-    """The two-byte characters of a charset: character to code (the
-    lower of two codes that share it) and code to character."""
-    decoded = Iconv().decode_codes(charset, [
+    """The two-byte characters of a charset as pairs of bytes: character
+    to code (the lower of two codes that share it) and code to
+    character."""
+    to_char, to_code = gentables.read_charset(Iconv(), charset, [
         (lead << 8) | trail for lead in range(0x81, 0xFF) for trail in trails])
-    to_code, to_char = {}, {}
-    for code, ch in sorted(decoded.items()):
-        if not is_private_use(ch):
-            pair = bytes([code >> 8, code & 0xFF])
-            to_code.setdefault(ch, pair)
-            to_char[pair] = ch
-    return to_code, to_char
+
+    def pair(code):
+        return bytes([code >> 8, code & 0xFF])
+    return ({ch: pair(code) for ch, code in to_code.items()},
+            {pair(code): ch for code, ch in to_char.items()})
 
 
 class Model:
@@ -140,11 +140,10 @@ class Model:
                     fail("%s:%d: expected a word, a count and a tag" % (lexicon, number))
                 counts[parts[0]] = counts.get(parts[0], 0) + int(parts[1])
         total = sum(counts.values())
-        words = {}
+        words = {}  # the words the input encoding writes, by its bytes
         for word, count in counts.items():
-            code = b"".join(to_code.get(ch, b"?") for ch in word)
-            if len(code) == 2 * len(word) and b"?" not in code and count > 0:
-                words[code] = count
+            if count > 0 and all(ch in to_code for ch in word):
+                words[b"".join(to_code[ch] for ch in word)] = count
         self.char_cost = {code: cost_of(count, total) for code, count in words.items()
                           if len(code) == 2}
         self.unknown_cost = cost_of(unknown_count, total)
