@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The reference model of the default mode's decisions
 (tools/gentables/wordmodel.py) with the shipped data: its choices where
-phrases overlap, and the decision that a GBK input is already
-Traditional.
+phrases overlap, what --report names, and the decision that a GBK input
+is already Traditional.
 
     model_test.py
 """
@@ -41,6 +41,14 @@ for description, text, expected in CASES:
     got = model.convert(text.encode("gbk")).decode("cp950")
     if got != expected:
         fail("%s: %s gave %s, expected %s" % (description, text, got, expected))
+
+# What --report names: the doubtful characters no phrase decided, by
+# offset in the run.
+for text, expected in [("后", [0]), ("以后", []), ("只面", [0, 1]), ("此系统", [])]:
+    alone = []
+    model.convert_run(text.encode("gbk"), alone=alone)
+    if alone != expected:
+        fail("report: %s names %s, expected %s" % (text, alone, expected))
 
 # description, text, whether it is taken as Traditional.
 scripts = traditional.scripts(set(model.to_char.values()))

@@ -8,14 +8,16 @@ each sequence read by the input encoding's structure, each character
 written as its table writes it, and each doubtful character (one the
 phrase data writes otherwise in some phrase) decided as follows.
 
-The words are the phrases of the phrase data, each with its target, and
-the words of a general lexicon (jieba's dictionary, third_party/jieba)
-whose characters the input encoding holds; a lexicon word that is no
-phrase writes what the phrases alone write for it (so a word holding a
-phrase keeps the phrase's choice).  Each word costs
-round(SCALE * ln(TOTAL / count)) for its count in the lexicon (TOTAL
-being the sum of all counts); a phrase the lexicon lacks counts
---phrase-count, a character the lexicon lacks --unknown-count.
+The words are the phrases of the phrase data, each with its target, the
+words of a general lexicon (jieba's dictionary, third_party/jieba)
+whose characters the input encoding holds, counted at least
+--min-count times and no longer than the longest phrase, and each
+character alone.  A lexicon word that is no phrase writes what the
+phrases alone write for it (their path of least cost within the word,
+as below), so a word holding a phrase keeps the phrase's choice.  Each
+word costs round(SCALE * ln(TOTAL / count)) for its count in the
+lexicon (TOTAL being the sum of all counts); a phrase the lexicon lacks
+counts --phrase-count, a character it lacks --unknown-count.
 
 For a doubtful character at position p of a run:
 
@@ -32,11 +34,15 @@ For a doubtful character at position p of a run:
    takes what that path's word covering p writes.
 
 Words are at most L characters long, L being the longest phrase's
-length.  So a decision reads at most max(L - 1, W) characters on
-either side of p, within its run (11 with the shipped data, as the
-greedy matcher does): the stream holds back that many characters of a
-run's end and keeps as many before it, and the result is the same for
-any cutting of the input.
+length, so a decision reads at most max(L - 1, W) characters on either
+side of p, within its run (11 with the shipped data, as the greedy
+matcher does): the stream holds back that many characters of a run's
+end and keeps as many before it, and the result is the same for any
+cutting of the input.
+
+--report names a doubtful character that no phrase decided: no phrase
+covers it (1.), or the path's word covering it is the character alone
+or a lexicon word in whose own path of phrases it stands alone (2.).
 
 With --greedy it converts as dravon-conv's matcher does today instead:
 the longest phrase at each place, left to right.  With --detect, a
@@ -237,19 +243,32 @@ class Model:
 
     def decide(self, run, p, n):
         """What the doubtful character at p of a run of n characters is
-        written as."""
+        written as, and whether no phrase decided it (for --report)."""
         written, first, end = self.covering(run, p, n)
         if len(written) == 1:
-            return written.pop()
+            return written.pop(), (first, end) == (p, p + 1)
         a = max(0, min(first, p - self.window))
         b = min(n, max(end, p + self.window + 1))
         for s, length in self.best_path(run, a, b):
             if s <= p < s + length:
-                return self.write_at(run[2 * s:2 * (s + length)], p - s)
+                word = run[2 * s:2 * (s + length)]
+                return self.write_at(word, p - s), self.alone_in(word, p - s)
         raise AssertionError("no word covers the character")
 
-    def convert_run(self, run, greedy=False, phrases_only=False):
-        """The output for a run of whole two-byte characters."""
+    def alone_in(self, word, k):
+        """Whether character k of a word is decided by no phrase: the
+        word is the character alone, or a lexicon word in whose own path
+        no phrase covers it."""
+        if word in self.phrases:
+            return False
+        return all(length == 1 for s, length in
+                   self.best_path(word, 0, len(word) // 2, phrases_only=True)
+                   if s <= k < s + length)
+
+    def convert_run(self, run, greedy=False, phrases_only=False, alone=None):
+        """The output for a run of whole two-byte characters; alone, a
+        list, gets the offsets of the doubtful characters no phrase
+        decided."""
         n = len(run) // 2
         out = bytearray(b"".join(self.plain[run[2 * i:2 * i + 2]] for i in range(n)))
         if greedy:
@@ -271,7 +290,9 @@ class Model:
             return bytes(out)
         for p in range(n):
             if run[2 * p:2 * p + 2] in self.single:
-                out[2 * p:2 * p + 2] = self.decide(run, p, n)
+                out[2 * p:2 * p + 2], by_itself = self.decide(run, p, n)
+                if by_itself and alone is not None:
+                    alone.append(p)
         return bytes(out)
 
     def traditional(self, data):
