@@ -17,7 +17,9 @@ phrases alone write for it (their path of least cost within the word,
 as below), so a word holding a phrase keeps the phrase's choice.  Each
 word costs round(SCALE * ln(TOTAL / count)) for its count in the
 lexicon (TOTAL being the sum of all counts); a phrase the lexicon lacks
-counts --phrase-count, a character it lacks --unknown-count.
+counts --phrase-count, a character it lacks --unknown-count.  The
+lexicon is of Simplified Chinese: Big5 to GB2312 has no lexicon words,
+and a phrase counts as its target does.
 
 For a doubtful character at position p of a run:
 
