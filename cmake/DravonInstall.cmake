@@ -1,12 +1,14 @@
 # What `cmake --install` puts under the prefix on Linux and other POSIX
 # systems: the shared library with its SONAME links, the headers, a CMake
 # package and a pkg-config file for builds that use the library, the
-# dravon-conv command and its tables, the Python module, the licence and
-# the notices.  Components, for packages that split them:
-#   runtime  the library (libdravon.so.1 and its link)
-#   dev      the headers, the CMake package, dravon.pc, the .so link
-#   conv     dravon-conv and the data files
-#   python   the dravon module
+# dravon-conv command and its tables, the Python module, the man pages,
+# bash completion, the licence and the notices.  Each file belongs to one
+# component, which the .debs are split by (cmake/DravonDebian.cmake):
+#   runtime  the shared library as programs load it, with the licence
+#   dev      what builds against it: headers, the CMake package,
+#            dravon.pc, the .so link, dravon(3)
+#   conv     dravon-conv, its data files, dravon-conv(1), its completion
+#   python   the Python module
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -33,19 +35,37 @@ install(FILES
   ${PROJECT_BINARY_DIR}/dravonConfigVersion.cmake
   DESTINATION ${DRAVON_CMAKE_DIR} COMPONENT dev)
 
-# The .pc file names its prefix relative to itself, so the install works
-# wherever it is placed (`cmake --install --prefix`, DESTDIR).
-file(RELATIVE_PATH DRAVON_PC_TO_PREFIX
-  ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
-string(REGEX REPLACE "/$" "" DRAVON_PC_TO_PREFIX "${DRAVON_PC_TO_PREFIX}")
+# dravon.pc names the install's own prefix, as pkg-config then prints it
+# (-I/usr/include), so it is written when installing: the prefix is the
+# install's (`cmake --install --prefix`), DESTDIR aside.  The Linux archive,
+# which unpacks anywhere, names it relative to the file instead
+# (cmake/RelocatePc.cmake).  Configuring fills in all but the prefix,
+# which it leaves as @DRAVON_PC_PREFIX@ for the install to fill in.
+set(DRAVON_PC_PREFIX @DRAVON_PC_PREFIX@)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/dravon.pc.in
-  ${PROJECT_BINARY_DIR}/dravon.pc @ONLY)
+  ${PROJECT_BINARY_DIR}/dravon.pc.in @ONLY)
+install(CODE "
+  set(DRAVON_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(\"${PROJECT_BINARY_DIR}/dravon.pc.in\" \"${PROJECT_BINARY_DIR}/dravon.pc\" @ONLY)"
+  COMPONENT dev)
 install(FILES ${PROJECT_BINARY_DIR}/dravon.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
 if(TARGET dravon-conv)
   install(TARGETS dravon-conv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT conv)
+  install(FILES ${PROJECT_SOURCE_DIR}/tools/dravon-conv/dravon-conv.bash-completion
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+    RENAME dravon-conv COMPONENT conv)
 endif()
+
+# The man pages, with the version and the installed data directory filled in.
+set(DRAVON_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/dravon)
+configure_file(${PROJECT_SOURCE_DIR}/man/dravon-conv.1.in ${PROJECT_BINARY_DIR}/man/dravon-conv.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/man/dravon.3.in ${PROJECT_BINARY_DIR}/man/dravon.3 @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/man/dravon-conv.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT conv)
+install(FILES ${PROJECT_BINARY_DIR}/man/dravon.3
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
 
 # The shipped tables and phrase data, where dravon-conv looks for them,
 # with the notices of the data they come from beside them.
@@ -83,7 +103,8 @@ install(FILES
   DESTINATION ${DRAVON_PYTHON_DIR}/dravon COMPONENT python)
 
 # The documentation directory as Debian lays it out: "copyright" is the
-# notices followed by the licence.
+# notices followed by the licence.  It goes with the library, which every
+# other package depends on.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE dravon_license_text)
 file(READ ${DRAVON_NOTICE} dravon_notice_text)
@@ -94,4 +115,4 @@ install(FILES
   ${PROJECT_BINARY_DIR}/copyright
   ${PROJECT_SOURCE_DIR}/NEWS.md
   ${PROJECT_SOURCE_DIR}/README.md
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)

@@ -2,6 +2,8 @@
 // dravon tables, whatever the code page of the machine.
 #include <signal.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "Diagnostics.h"
@@ -13,6 +15,16 @@
 using namespace dravon::conv;
 
 namespace {
+
+// What --help, --version and -l printed reached standard output, or the
+// write failed like any other.
+int Flushed()
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    Complain("standard output", Reason(errno));
+    return kFailed;
+}
 
 int Convert(const Options &options)
 {
@@ -48,14 +60,16 @@ int Convert(const Options &options)
 
 int main(int argc, char **argv)
 {
-    // A closed pipe is a write error to report, not a silent death.
+    // A closed pipe and a file size limit (ulimit -f) are write errors to
+    // report, after which a temporary file is removed, not silent deaths.
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
     Options options;
     std::string message;
     switch (ParseOptions(argc, argv, options, message)) {
-    case Action::Help: PrintHelp(); return 0;
-    case Action::Version: PrintVersion(); return 0;
-    case Action::List: PrintEncodings(); return 0;
+    case Action::Help: PrintHelp(); return Flushed();
+    case Action::Version: PrintVersion(); return Flushed();
+    case Action::List: PrintEncodings(); return Flushed();
     case Action::UsageError: ComplainUsage(message); return kUsage;
     case Action::Convert: break;
     }
