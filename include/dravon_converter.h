@@ -8,8 +8,9 @@
  * characters converted by phrases where a character has several
  * counterparts; a character the output side lacks written as that side's
  * white square; and what it saw told by line and column through a
- * callback.  DRAVON_BY_CHAR converts instead exactly as dravon.h does
- * with the same two tables, byte for byte.
+ * callback.  DRAVON_BY_CHAR converts instead exactly as dravon.h does on
+ * a system of code page 936, with the same two tables, byte for byte.
+ * Neither depends on the system's code page.
  *
  * A converter reads its tables and phrase data from one directory when it
  * is opened and keeps all its state itself: any number may be open in one
