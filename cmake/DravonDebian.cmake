@@ -9,6 +9,14 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dravon-conv links libdravon, which is in libdravon1's package, not its
+# own: dpkg-shlibdeps reads it where the build put it, and the dependency
+# on libdravon1 is the component's.
+if(CMAKE_LIBRARY_OUTPUT_DIRECTORY)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/src)
+endif()
 # The library's package says which package and version provide it
 # (DEBIAN/shlibs), for what other packages build against it.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)

@@ -1,9 +1,9 @@
 # What `cmake --install` puts under the prefix on Linux and other POSIX
-# systems: the shared library with its SONAME links, the header, a CMake
+# systems: the shared library with its SONAME links, the headers, a CMake
 # package and a pkg-config file for builds that use the library, the
-# dravon-conv command and its tables, the man pages, bash completion, the
-# licence and the notices.  Each file belongs to one component, which
-# the .debs are split by (cmake/DravonDebian.cmake):
+# dravon-conv command and its tables, the Python module, the man pages,
+# bash completion, the licence and the notices.  Each file belongs to one
+# component, which the .debs are split by (cmake/DravonDebian.cmake):
 #   runtime  the shared library as programs load it, with the licence
 #   dev      what builds against it: headers, the CMake package,
 #            dravon.pc, the .so link, dravon(3)
@@ -19,6 +19,7 @@ install(TARGETS dravon EXPORT dravonTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 install(FILES ${PROJECT_SOURCE_DIR}/include/dravon.h
+  ${PROJECT_SOURCE_DIR}/include/dravon_converter.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 
 install(EXPORT dravonTargets
@@ -74,6 +75,32 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/dravongb.cod ${PROJECT_SOURCE_DIR}/data
   ${PROJECT_SOURCE_DIR}/data/doubtful-gb-big5.txt ${PROJECT_SOURCE_DIR}/data/doubtful-big5-gb.txt
   ${DRAVON_NOTICE}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/dravon COMPONENT conv)
+
+# The Python module, where Debian's python3 finds it, told where the
+# library and the data are relative to itself, so that it works wherever
+# the prefix is placed.
+set(DRAVON_PYTHON_DIR lib/python3/dist-packages CACHE PATH
+    "Where the Python module is installed, relative to the prefix or absolute")
+if(IS_ABSOLUTE "${DRAVON_PYTHON_DIR}")
+  set(dravon_python_full ${DRAVON_PYTHON_DIR}/dravon)
+else()
+  set(dravon_python_full ${CMAKE_INSTALL_PREFIX}/${DRAVON_PYTHON_DIR}/dravon)
+endif()
+file(RELATIVE_PATH DRAVON_PYTHON_TO_LIBRARY ${dravon_python_full} ${CMAKE_INSTALL_FULL_LIBDIR})
+file(RELATIVE_PATH DRAVON_PYTHON_TO_DATA ${dravon_python_full}
+  ${CMAKE_INSTALL_FULL_DATADIR}/dravon)
+string(REGEX REPLACE "/$" "" DRAVON_PYTHON_TO_LIBRARY "${DRAVON_PYTHON_TO_LIBRARY}")
+set(DRAVON_PYTHON_TO_LIBRARY "${DRAVON_PYTHON_TO_LIBRARY}/$<TARGET_SONAME_FILE_NAME:dravon>")
+file(READ ${PROJECT_SOURCE_DIR}/python/dravon/_where.py.in dravon_where)
+string(CONFIGURE "${dravon_where}" dravon_where @ONLY)
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/python/dravon/_where.py CONTENT "${dravon_where}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/python/dravon/_where.py.in)
+install(FILES
+  ${PROJECT_SOURCE_DIR}/python/dravon/__init__.py
+  ${PROJECT_SOURCE_DIR}/python/dravon/__main__.py
+  ${PROJECT_BINARY_DIR}/python/dravon/_where.py
+  DESTINATION ${DRAVON_PYTHON_DIR}/dravon COMPONENT python)
 
 # The documentation directory as Debian lays it out: "copyright" is the
 # notices followed by the licence.  It goes with the library, which every

@@ -78,6 +78,7 @@ usr/lib/$multiarch/libdravon.so.$major libdravon$major
 usr/share/doc/dravon/copyright libdravon$major
 usr/lib/$multiarch/libdravon.so libdravon-dev
 usr/include/dravon.h libdravon-dev
+usr/include/dravon_converter.h libdravon-dev
 usr/lib/$multiarch/cmake/dravon/dravonConfig.cmake libdravon-dev
 usr/lib/$multiarch/pkgconfig/dravon.pc libdravon-dev
 usr/share/man/man3/dravon.3 libdravon-dev
@@ -85,6 +86,7 @@ usr/bin/dravon-conv dravon-conv
 usr/share/dravon/gbk-to-big5.cod dravon-conv
 usr/share/man/man1/dravon-conv.1 dravon-conv
 usr/share/bash-completion/completions/dravon-conv dravon-conv
+usr/lib/python3/dist-packages/dravon/__init__.py python3-dravon
 PLACES
     prefix=$work/root/usr
     libdir=$prefix/lib/$multiarch
@@ -114,7 +116,8 @@ esac
 
 for f in \
     "$libdir/libdravon.so.$version" "$libdir/libdravon.so" \
-    "$prefix/include/dravon.h" \
+    "$prefix/include/dravon.h" "$prefix/include/dravon_converter.h" \
+    "$prefix/lib/python3/dist-packages/dravon/__init__.py" \
     "$libdir/cmake/dravon/dravonConfig.cmake" \
     "$libdir/cmake/dravon/dravonConfigVersion.cmake" \
     "$libdir/cmake/dravon/dravonTargets.cmake" \
@@ -155,6 +158,12 @@ sample=$src/examples/sample-gb2312.txt
 "$build/dravon-conv" --tables "$src/data" -f gb2312 -t big5 "$sample" >"$work/built.txt"
 cmp -s "$work/packaged.txt" "$work/built.txt" || fail "the packaged dravon-conv converts otherwise"
 cmp -s "$work/packaged.txt" "$sample" && fail "the packaged dravon-conv did not convert"
+# The packaged Python module converts it the same, with the packaged
+# library and tables.
+(cd "$work" && env -u DRAVON_TABLES PYTHONPATH="$prefix/lib/python3/dist-packages" \
+    python3 -m dravon -f gb2312 -t big5 "$sample" >python.txt) || fail "the packaged module failed"
+cmp -s "$work/python.txt" "$src/examples/sample-big5.txt" ||
+  fail "the packaged module converts otherwise than examples/sample-big5.txt"
 # It found the tables under its own prefix: with the table of its default
 # mode emptied it says so, naming the file.
 cp -a "$prefix/share/dravon" "$work/tables-kept"

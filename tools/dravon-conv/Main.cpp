@@ -8,9 +8,9 @@
 
 #include "Diagnostics.h"
 #include "Inputs.h"
-#include "Modes.h"
 #include "Options.h"
 #include "Output.h"
+#include "Run.h"
 
 using namespace dravon::conv;
 
@@ -30,7 +30,7 @@ int Convert(const Options &options)
 {
     if (!CheckInputs(options.files))
         return kFailed;
-    if (!(options.byChar ? PrepareByChar(options) : PrepareDefault(options)))
+    if (!PrepareRun(options))
         return kFailed;
     Output output;
     if (!OpenOutput(output, options.output))
@@ -42,8 +42,7 @@ int Convert(const Options &options)
         const int fd = OpenInput(files[k]);
         bool ok = fd >= 0;
         if (ok) {
-            ok = options.byChar ? ConvertByChar(fd, files[k], output)
-                                : ConvertDefault(fd, files[k], output);
+            ok = ConvertInput(fd, files[k], output);
             CloseInput(fd);
         }
         if (!ok) {
@@ -53,10 +52,7 @@ int Convert(const Options &options)
     }
     if (!CommitOutput(output))
         return kFailed;
-    if (options.byChar)
-        FinishByChar();
-    else
-        FinishDefault();
+    FinishRun();
     return 0;
 }
 
