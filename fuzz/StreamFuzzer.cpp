@@ -3,8 +3,8 @@
 // either fails with a code naming a data file or gives a converter; and
 // any converter gives the same bytes, findings and counts for the input
 // in any pieces as at once, which for well-formed data are the model's: a
-// plain reading of the encodings' structure with phrases matched longest
-// first, or the library's scan for --by-char.
+// plain reading of the encodings' structure with the word model's
+// decisions, or the library's scan for --by-char.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -135,7 +135,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     gIndex[1] = ReadFile(std::string(DRAVON_FIXTURE_DATA) + "/phrases-big5-gb.idx");
     gNotes = ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/doubtful.txt");
     static const model::PhraseSet set = model::ReadPhraseSet(
-        ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/phrases.txt"), gNotes);
+        ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/phrases.txt"),
+        ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/words.txt"),
+        ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/scripts.txt"), gNotes);
     gPhrases = &set;
     Check(!gIndex[0].empty() && !gNotes.empty(), "no fixture phrases");
     return 0;

@@ -68,6 +68,12 @@ TEST(Converter, NamesEncodingsAndTheirTables)
     EXPECT_EQ(dravon_table_file(nullptr, "big5", 0), nullptr);
 }
 
+Bytes Changed(Bytes bytes, size_t at)
+{
+    bytes[at] ^= 1;
+    return bytes;
+}
+
 TEST(Converter, OpeningSaysWhatIsMissingOrDamaged)
 {
     const Bytes index =
@@ -139,6 +145,16 @@ TEST(Converter, OpeningSaysWhatIsMissingOrDamaged)
          DRAVON_ERROR_DATA_DAMAGED,
          "phrases-gb-big5.idx",
          "a phrase index of the wrong size"},
+        {"an index with a byte changed",
+         "gbk",
+         "big5",
+         0,
+         {{"phrases-gb-big5.idx", Changed(index, index.size() / 2)},
+          {"doubtful-gb-big5.txt", {}}},
+         true,
+         DRAVON_ERROR_DATA_DAMAGED,
+         "phrases-gb-big5.idx",
+         "a phrase index whose checksum does not match its content"},
         {"damaged notes",
          "gbk",
          "big5",
