@@ -44,7 +44,7 @@ NO_PHRASES = 2
 
 # The kinds of finding, by their numbers in dravon_converter.h.
 KINDS = ("not-char", "four-byte", "square", "outside-label", "kept-gbk", "doubt",
-         "kept-pair", "lone-lead")
+         "kept-pair", "lone-lead", "traditional")
 _KIND_SLOTS = 16
 
 
