@@ -112,6 +112,8 @@ bool CharStream::Notice(bool final)
 // Converts what was held until the script was known.
 size_t CharStream::Release(unsigned char *out)
 {
+    if (pending_.empty())
+        return 0;
     const size_t written = Convert(pending_.data(), pending_.size(), out, 0);
     pending_.clear();
     return written;

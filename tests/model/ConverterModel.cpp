@@ -236,10 +236,12 @@ Converted DefaultMode(const Bytes &in, Encoding from, Encoding to, const CharTbl
                           " characters of one script only are Traditional; written "
                           "character for character";
             for (const Sequence &s : sequences) {
+                if (s.kind != -2)
+                    continue;
                 const auto same = phrases->same.find(
                     Bytes(in.begin() + static_cast<std::ptrdiff_t>(s.at),
                           in.begin() + static_cast<std::ptrdiff_t>(s.at + 2)));
-                if (s.kind == -2 && same != phrases->same.end())
+                if (same != phrases->same.end())
                     std::copy(same->second.begin(), same->second.end(),
                               result.output.begin() + static_cast<std::ptrdiff_t>(s.at));
             }
