@@ -54,7 +54,7 @@ void PhraseIndex::Clear()
         doubtful_[doubt.key / 64] = 0;
         entry_[doubt.key] = 0;
     }
-    doubts_.assign(1, Doubt{0, 0, 0});
+    doubts_.assign(1, Doubt{0, 0, 0, 0});
     longest_ = window_ = reach_ = 0;
 }
 
@@ -85,7 +85,7 @@ bool PhraseIndex::Read(std::vector<unsigned char> bytes, std::string &reason)
         (slots & (slots - 1)) != 0 || filterLog2 < 3 || filterLog2 > 24 ||
         traditional > 1 || firstKey + keys > 0x10000 || unknownCost > 0xFFF)
         return fail("a phrase index with impossible counts");
-    const size_t doubtAt = kHeader, filterAt = doubtAt + 8 * size_t{doubts},
+    const size_t doubtAt = kHeader, filterAt = doubtAt + 12 * size_t{doubts},
                  slotAt = filterAt + (size_t{1} << filterLog2) / 8,
                  perCharAt = slotAt + 8 * size_t{slots}, sameAt = perCharAt + 2 * keys,
                  lineAt = sameAt + (traditional != 0 ? 2 * keys : 0);
@@ -95,14 +95,14 @@ bool PhraseIndex::Read(std::vector<unsigned char> bytes, std::string &reason)
         return fail("a phrase index whose checksum does not match its content");
 
     // The doubtful characters: the pair and its counterpart alone as
-    // uint16_t (lead byte high), then their offsets.
+    // uint16_t (lead byte high), then their offsets and contests.
     for (size_t k = 0; k < doubts; ++k) {
-        const unsigned char *d = base + doubtAt + 8 * k;
+        const unsigned char *d = base + doubtAt + 12 * k;
         const uint16_t key = static_cast<uint16_t>(U16At(d));
         doubtful_[key / 64] |= uint64_t{1} << (key % 64);
         entry_[key] = static_cast<uint16_t>(doubts_.size());
-        doubts_.push_back(
-            Doubt{key, static_cast<uint16_t>(U16At(d + 2)), U32At(d + 4)});
+        doubts_.push_back(Doubt{key, static_cast<uint16_t>(U16At(d + 2)), U32At(d + 4),
+                                U32At(d + 8)});
     }
     filterShift_ = 32 - filterLog2;
     filterAt_ = base + filterAt;

@@ -7,6 +7,7 @@
 #ifndef DRAVON_CONVERTER_PHRASEINDEX_H
 #define DRAVON_CONVERTER_PHRASEINDEX_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -69,6 +70,10 @@ class PhraseIndex {
     // after its start.
     uint32_t Offsets(uint16_t key) const { return doubts_[entry_[key]].offsets; }
 
+    // Those of the offsets where some phrase writes it otherwise than
+    // alone.
+    uint32_t Contests(uint16_t key) const { return doubts_[entry_[key]].contests; }
+
     // Whether some phrase may start with the two characters at p and hold
     // the doubtful character doubt at distance characters from its start,
     // by the filter: false for most places, without a look at the slots.
@@ -104,8 +109,9 @@ class PhraseIndex {
     };
 
     // Calls found(word) for each word that starts at at and lies within
-    // the room characters there (at least two).
-    template <class Found>
+    // the room characters there (at least two); for phrases only with
+    // kPhrasesOnly.
+    template <bool kPhrasesOnly, class Found>
     void ForEachWord(const unsigned char *at, size_t room, Found &&found) const
     {
         Slot slot;
@@ -124,8 +130,21 @@ class PhraseIndex {
             if (n < 2 || n > longest_ || kind > kPlainWord ||
                 static_cast<size_t>(end - s) < size)
                 return;
-            if (n <= room && Equal(s + 10, at + 4, 2 * n - 4))
-                found(Word{n, kind, U16At(s + 2), U16At(s + 4), s + 6 + 2 * n});
+            if (!kPhrasesOnly || kind == kPhrase) {
+                // The group's words are in byte order, each after its
+                // prefixes: past one greater than the text, none matches.
+                const unsigned char *const source = s + 6;
+                const size_t compared = 2 * std::min(n, room);
+                size_t i = 4;
+                while (i < compared && source[i] == at[i])
+                    ++i;
+                if (i < compared) {
+                    if (source[i] > at[i])
+                        return;
+                } else if (n <= room) {
+                    found(Word{n, kind, U16At(s + 2), U16At(s + 4), source + 2 * n});
+                }
+            }
             s += size;
         }
     }
@@ -182,13 +201,6 @@ class PhraseIndex {
         return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
     }
-    static bool Equal(const unsigned char *a, const unsigned char *b, size_t n)
-    {
-        for (size_t i = 0; i < n; ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
-    }
     unsigned PerChar(uint16_t key) const
     {
         const uint32_t k = uint32_t{key} - firstKey_;
@@ -225,12 +237,14 @@ class PhraseIndex {
     // One bit per pair, in a few cache lines, as every character of a run
     // is looked up.
     std::vector<uint64_t> doubtful_;
-    // Each doubtful character's counterpart alone and offsets, from 1, and
+    // Each doubtful character's counterpart alone, offsets and contests,
+    // from 1, and
     // where in them a pair's are (0 for a pair that is not doubtful).
     struct Doubt {
         uint16_t key;
         uint16_t single;
         uint32_t offsets;
+        uint32_t contests;
     };
     std::vector<Doubt> doubts_;
     std::vector<uint16_t> entry_;

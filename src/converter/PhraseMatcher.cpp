@@ -36,7 +36,7 @@ Decision Cheapest(const PhraseIndex &index, const unsigned char *run, size_t a, 
         uint32_t least = index.CharCost(PairAt(run + 2 * i)) + best[k + 1];
         size_t length = 1;
         if (i + 1 < b)
-            index.ForEachWord(run + 2 * i, b - i, [&](const PhraseIndex::Word &word) {
+            index.ForEachWord<false>(run + 2 * i, b - i, [&](const PhraseIndex::Word &word) {
                 const uint32_t total = word.cost + best[k + word.chars];
                 if (total < least || (total == least && word.chars > length)) {
                     least = total;
@@ -60,36 +60,50 @@ Decision Cheapest(const PhraseIndex &index, const unsigned char *run, size_t a, 
     return {PairAt(word.target + 2 * k), word.kind == kWord && (word.alone >> k & 1) != 0};
 }
 
-// The doubtful character at of the total characters of run.
+// The doubtful character at of the total characters of run; whether no
+// phrase decided it is asked only when alone is set.
 Decision Decide(const PhraseIndex &index, const unsigned char *run, size_t total,
-                size_t at)
+                size_t at, bool alone)
 {
     const uint16_t key = PairAt(run + 2 * at);
     const uint16_t single = index.Single(key);
     // The phrases covering it, and where they begin and end: a phrase
-    // starting k characters earlier holds it at distance k, which its
+    // starting d characters earlier holds it at distance d, which its
     // offsets tell.
-    size_t first = at, end = at + 1;
-    bool contested = false;
     uint32_t distances = index.Offsets(key);
     if (at < 31)
         distances &= (uint32_t{2} << at) - 1;
-    while (distances != 0) {
-        const size_t d = static_cast<size_t>(__builtin_ctz(distances));
-        distances &= distances - 1;
-        const size_t s = at - d;
-        if (s + 1 >= total || !index.MayStart(run + 2 * s, key, d))
-            continue;
-        index.ForEachWord(run + 2 * s, total - s, [&](const PhraseIndex::Word &word) {
-            if (word.kind != kPhrase || word.chars <= d)
-                return;
-            contested |= PairAt(word.target + 2 * d) != single;
-            first = std::min(first, s);
-            end = std::max(end, s + word.chars);
-        });
+    if (at + 1 >= total)
+        distances &= ~uint32_t{1};  // no phrase starts at the last character
+    size_t first = at, end = at + 1;
+    bool contested = false, covered = false;
+    // Those that write it otherwise first: where none covers it, the
+    // rest only say whether any phrase covers it, which one tells.
+    auto cover = [&](uint32_t at_distances, bool untilCovered) {
+        for (; at_distances != 0 && !(untilCovered && covered);
+             at_distances &= at_distances - 1) {
+            const size_t d = static_cast<size_t>(__builtin_ctz(at_distances));
+            const size_t s = at - d;
+            if (!index.MayStart(run + 2 * s, key, d))
+                continue;
+            index.ForEachWord<true>(run + 2 * s, total - s, [&](const PhraseIndex::Word &word) {
+                if (word.chars <= d)
+                    return;
+                covered = true;
+                contested |= PairAt(word.target + 2 * d) != single;
+                first = std::min(first, s);
+                end = std::max(end, s + word.chars);
+            });
+        }
+    };
+    const uint32_t contests = distances & index.Contests(key);
+    cover(contests, false);
+    if (!contested) {
+        if (alone && !covered)
+            cover(distances & ~contests, true);
+        return {single, !covered};
     }
-    if (!contested)
-        return {single, first == at && end == at + 1};
+    cover(distances & ~contests, false);
     // The window: those phrases, and at least the window's characters on
     // either side, within the run.
     const size_t window = index.Window();
@@ -124,7 +138,8 @@ size_t MatchPhrases(const PhraseIndex &index, const unsigned char *in, size_t be
         }
         if (p >= limit)
             break;
-        const Decision decision = Decide(index, run, known + chars, known + p);
+        const Decision decision =
+            Decide(index, run, known + chars, known + p, alone != nullptr);
         out[2 * p] = static_cast<unsigned char>(decision.written >> 8);
         out[2 * p + 1] = static_cast<unsigned char>(decision.written);
         if (decision.alone && alone != nullptr)

@@ -189,6 +189,7 @@ def index(lines, word_lines, script_lines=None):
     for line in singles:
         single[key_of(line)] = key_of(line[3:5])
     offsets = dict.fromkeys(single, 0)
+    contests = dict.fromkeys(single, 0)  # where a phrase writes it otherwise
     places = []  # (first two characters, doubtful character, distance)
     records = {}  # source -> record bytes
     for line in phrases:
@@ -199,6 +200,8 @@ def index(lines, word_lines, script_lines=None):
             key = key_of(source[i:i + 2])
             if key in single:
                 offsets[key] |= 1 << (i // 2)
+                if key_of(target[i:i + 2]) != single[key]:
+                    contests[key] |= 1 << (i // 2)
                 places.append((key4, key, i // 2))
         if source not in words:
             fail("no cost for a phrase")
@@ -252,7 +255,7 @@ def index(lines, word_lines, script_lines=None):
                         len(text), log2, 1 if script_lines is not None else 0, first,
                         span, unknown)
     for key in sorted(single):
-        body += struct.pack("<HHI", key, single[key], offsets[key])
+        body += struct.pack("<HHII", key, single[key], offsets[key], contests[key])
     body += bits
     for key4, begin, count in slots:
         if count > 0xFF or begin > 0xFFFFFF:
