@@ -98,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Placed in = Place(run.data(), run.size(), 0);
     const Placed out = Place(run.data(), run.size(), 0);
     std::vector<size_t> alone;
-    Check(converter::MatchPhrases(read, in.bytes, 0, run.size(), out.bytes, false, nullptr,
-                                  0, AddAlone, &alone) == run.size(),
+    Check(converter::MatchPhrases(read, in.bytes, 0, run.size(), out.bytes, false,
+                                  nullptr, 0, AddAlone, &alone) == run.size(),
           "the matcher leaves part of a closed run");
 
     // Cut anywhere, the first part going on: what it makes final, then the
@@ -120,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         aloneAgain.push_back(done + offset);
     Check(std::equal(out.bytes, out.bytes + run.size(), again.bytes),
           "the matcher differs with the run cut");
-    Check(alone == aloneAgain, "the matcher decides other characters alone with the run cut");
+    Check(alone == aloneAgain,
+          "the matcher decides other characters alone with the run cut");
     return 0;
 }

@@ -139,8 +139,9 @@ size_t CharStream::WriteSame(const unsigned char *run, unsigned char *out, size_
     const size_t i = static_cast<size_t>(decidedAt_ - at) / 2;
     if (noted)
         NoteRun(run, out, 0, i + 1);
-    findings_.Tell(counts_, DRAVON_FINDING_TRADITIONAL, Position{at_.line, at_.column + i},
-                   decidedAt_, run + 2 * i, 2, out + 2 * i, 2, note_);
+    findings_.Tell(counts_, DRAVON_FINDING_TRADITIONAL,
+                   Position{at_.line, at_.column + i}, decidedAt_, run + 2 * i, 2,
+                   out + 2 * i, 2, note_);
     return i + 1;
 }
 
@@ -410,7 +411,8 @@ size_t CharStream::Convert(const unsigned char *in, size_t n, unsigned char *out
         // own; from the end of that on, this piece is read where it is.
         const size_t held = carried_;
         unsigned char *const carry = Rejoin();
-        const size_t k = std::min(n, static_cast<size_t>(join_ + sizeof join_ - carry) - held);
+        const size_t k =
+            std::min(n, static_cast<size_t>(join_ + sizeof join_ - carry) - held);
         std::memcpy(carry + held, in, k);
         base_ = carry;
         origin_ = read - held;

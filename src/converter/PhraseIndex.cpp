@@ -101,8 +101,8 @@ bool PhraseIndex::Read(std::vector<unsigned char> bytes, std::string &reason)
         const uint16_t key = static_cast<uint16_t>(U16At(d));
         doubtful_[key / 64] |= uint64_t{1} << (key % 64);
         entry_[key] = static_cast<uint16_t>(doubts_.size());
-        doubts_.push_back(Doubt{key, static_cast<uint16_t>(U16At(d + 2)), U32At(d + 4),
-                                U32At(d + 8)});
+        doubts_.push_back(
+            Doubt{key, static_cast<uint16_t>(U16At(d + 2)), U32At(d + 4), U32At(d + 8)});
     }
     filterShift_ = 32 - filterLog2;
     filterAt_ = base + filterAt;

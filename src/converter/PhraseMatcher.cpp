@@ -36,14 +36,15 @@ Decision Cheapest(const PhraseIndex &index, const unsigned char *run, size_t a, 
         uint32_t least = index.CharCost(PairAt(run + 2 * i)) + best[k + 1];
         size_t length = 1;
         if (i + 1 < b)
-            index.ForEachWord<false>(run + 2 * i, b - i, [&](const PhraseIndex::Word &word) {
-                const uint32_t total = word.cost + best[k + word.chars];
-                if (total < least || (total == least && word.chars > length)) {
-                    least = total;
-                    length = word.chars;
-                    chosen[k] = word;
-                }
-            });
+            index.ForEachWord<false>(
+                run + 2 * i, b - i, [&](const PhraseIndex::Word &word) {
+                    const uint32_t total = word.cost + best[k + word.chars];
+                    if (total < least || (total == least && word.chars > length)) {
+                        least = total;
+                        length = word.chars;
+                        chosen[k] = word;
+                    }
+                });
         best[k] = least;
         step[k] = static_cast<uint8_t>(length);
     }
@@ -57,7 +58,8 @@ Decision Cheapest(const PhraseIndex &index, const unsigned char *run, size_t a, 
     const size_t k = at - i;
     if (word.kind == kPlainWord)
         return {single, true};
-    return {PairAt(word.target + 2 * k), word.kind == kWord && (word.alone >> k & 1) != 0};
+    return {PairAt(word.target + 2 * k),
+            word.kind == kWord && (word.alone >> k & 1) != 0};
 }
 
 // The doubtful character at of the total characters of run; whether no
@@ -86,14 +88,15 @@ Decision Decide(const PhraseIndex &index, const unsigned char *run, size_t total
             const size_t s = at - d;
             if (!index.MayStart(run + 2 * s, key, d))
                 continue;
-            index.ForEachWord<true>(run + 2 * s, total - s, [&](const PhraseIndex::Word &word) {
-                if (word.chars <= d)
-                    return;
-                covered = true;
-                contested |= PairAt(word.target + 2 * d) != single;
-                first = std::min(first, s);
-                end = std::max(end, s + word.chars);
-            });
+            index.ForEachWord<true>(
+                run + 2 * s, total - s, [&](const PhraseIndex::Word &word) {
+                    if (word.chars <= d)
+                        return;
+                    covered = true;
+                    contested |= PairAt(word.target + 2 * d) != single;
+                    first = std::min(first, s);
+                    end = std::max(end, s + word.chars);
+                });
         }
     };
     const uint32_t contests = distances & index.Contests(key);

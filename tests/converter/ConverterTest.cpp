@@ -328,7 +328,8 @@ TEST(Converter, TraditionalInputIsWrittenCharacterForCharacter)
     WriteSmallTable(dir);
     dir.AddPhrases();
     dravon_converter *converter = nullptr;
-    ASSERT_EQ(dravon_open(&converter, "gb2312", "big5", dir.Path().c_str(), 0), DRAVON_OK);
+    ASSERT_EQ(dravon_open(&converter, "gb2312", "big5", dir.Path().c_str(), 0),
+              DRAVON_OK);
     const std::string ascii(65532, 'x');
     struct Case {
         const char *description;
@@ -352,7 +353,8 @@ TEST(Converter, TraditionalInputIsWrittenCharacterForCharacter)
         {"a character past them", join(ascii + "x", "rs"), false, 0},
     };
     for (const Case &c : cases) {
-        const model::Run run = model::ConvertInPieces(converter, c.text, {c.text.size() / 2});
+        const model::Run run =
+            model::ConvertInPieces(converter, c.text, {c.text.size() / 2});
         Bytes expected = c.text;
         for (size_t i = 0; i + 1 < expected.size(); ++i)
             if (expected[i] == 0xB0 && (!c.traditional || expected[i + 1] == 0xBA))

@@ -54,8 +54,8 @@ std::string Match(const std::string &letters, std::vector<size_t> &alone)
 {
     const Bytes in = Letters(letters);
     Bytes out = in;
-    const size_t done = MatchPhrases(Fixture(), in.data(), 0, in.size(), out.data(), false,
-                                     nullptr, 0, AddAlone, &alone);
+    const size_t done = MatchPhrases(Fixture(), in.data(), 0, in.size(), out.data(),
+                                     false, nullptr, 0, AddAlone, &alone);
     EXPECT_EQ(done, in.size());
     return AsLetters(out);
 }
@@ -148,7 +148,8 @@ TEST(PhraseIndex, DamagedOrImpossibleIndexesAreRejected)
         change(b);
         cases.push_back(Case{description, b, reason});
     };
-    const std::string checksum = "a phrase index whose checksum does not match its content";
+    const std::string checksum =
+        "a phrase index whose checksum does not match its content";
     add("too short", "not a phrase index", [](Bytes &b) { b.resize(10); });
     add("the text form", "not a phrase index", [](Bytes &b) { b[0] = '#'; });
     add("another version", "a phrase index of another version",
@@ -156,7 +157,8 @@ TEST(PhraseIndex, DamagedOrImpossibleIndexesAreRejected)
     add("only a header's start", "a phrase index of the wrong size",
         [](Bytes &b) { b.resize(40); });
     add("cut short", "a phrase index of the wrong size", [](Bytes &b) { b.pop_back(); });
-    add("a byte more", "a phrase index of the wrong size", [](Bytes &b) { b.push_back(0); });
+    add("a byte more", "a phrase index of the wrong size",
+        [](Bytes &b) { b.push_back(0); });
     for (size_t at : {size_t{16}, size_t{70}, good.size() / 2, good.size() - 1})
         add("a byte changed", checksum, [at](Bytes &b) { b[at] ^= 0x40; });
     add("two bytes of a line zeroed", checksum, [](Bytes &b) {
@@ -189,7 +191,8 @@ TEST(PhraseIndex, DamagedOrImpossibleIndexesAreRejected)
 // The checksum is XXH64 with seed 0, as `xxhsum -H64` gives it.
 TEST(PhraseIndex, TheChecksumIsXxh64)
 {
-    const unsigned char text[] = "The quick brown fox jumps over the lazy dog, twice over.";
+    const unsigned char text[] =
+        "The quick brown fox jumps over the lazy dog, twice over.";
     EXPECT_EQ(converter::Checksum(text, 0), 0xEF46DB3751D8E999u);
     EXPECT_EQ(converter::Checksum(text, 3), 0x4108F90B5DE14D15u);  // "The"
     EXPECT_EQ(converter::Checksum(text, sizeof text - 1), 0xFB9F56CED8AD4FC4u);

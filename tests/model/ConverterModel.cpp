@@ -110,8 +110,8 @@ std::vector<std::vector<Bytes>> Fields(const Bytes &text)
 
 unsigned Number(const Bytes &field, int base = 10)
 {
-    return static_cast<unsigned>(std::stoul(std::string(field.begin(), field.end()),
-                                            nullptr, base));
+    return static_cast<unsigned>(
+        std::stoul(std::string(field.begin(), field.end()), nullptr, base));
 }
 
 }  // namespace
@@ -354,8 +354,8 @@ std::pair<Bytes, bool> Decide(const Bytes &run, size_t p, const PhraseSet &set)
     std::vector<size_t> length(b - a, 1);
     for (size_t i = b; i-- > a;) {
         const auto cost = set.charCosts.find(CharAt(run, i));
-        best[i - a] =
-            (cost != set.charCosts.end() ? cost->second : set.unknownCost) + best[i + 1 - a];
+        best[i - a] = (cost != set.charCosts.end() ? cost->second : set.unknownCost) +
+                      best[i + 1 - a];
         for (size_t len = 2; i + len <= b; ++len) {
             const auto word = set.words.find(Slice(run, i, i + len));
             if (word == set.words.end())
