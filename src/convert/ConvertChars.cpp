@@ -30,7 +30,14 @@ size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
 size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
                    Direction direction)
 {
-    return Scan(in, n, out, PairMapOf(direction));
+    // Again, from the same input, if InitCharTbl rewrote the map meanwhile.
+    const SharedPairMap &shared = SharedPairMapOf(direction);
+    for (;;) {
+        const SharedPairMap::View view = shared.Take();
+        const size_t done = Scan(in, n, out, *view.map);
+        if (shared.Unchanged(view))
+            return done;
+    }
 }
 
 void ConvertChars(const unsigned char *inText, unsigned char *outText,

@@ -57,6 +57,18 @@ template <typename M>
     return (evenRuns & even) | (oddRuns & static_cast<M>(~even));
 }
 
+// Puts the map's slot into lane kLane of v, read straight from memory by
+// the insert.  A slot may be rewritten by a reload meanwhile, so its read
+// must be atomic, which an aligned 16-bit load on x86 is; but the compiler
+// does not fold an atomic load of its own (DeltaOf) into the insert, and
+// the extra moves cost the scan a tenth of its speed on Chinese text.
+template <int kLane>
+[[gnu::always_inline]] inline void InsertDelta(__m128i &v, const PairMap &map,
+                                               uint32_t slot)
+{
+    asm("pinsrw %2, %1, %0" : "+x"(v) : "m"(map.delta[slot]), "i"(kLane));
+}
+
 // A vector holds eight 16-bit lanes, and a lane at most one lead byte,
 // since a lead byte's trail byte is never a lead byte.  A lead byte first
 // in its lane makes the lane its pair; a lead byte second in its lane
@@ -90,14 +102,14 @@ ConvertVector(__m128i v, __m128i next, unsigned leads, const PairMap &map, __m12
         static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 2)));
     const uint32_t p67 =
         static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 3)));
-    __m128i delta = _mm_cvtsi32_si128(map.delta[p01 & 0xFFFFu]);
-    delta = _mm_insert_epi16(delta, map.delta[p01 >> 16], 1);
-    delta = _mm_insert_epi16(delta, map.delta[p23 & 0xFFFFu], 2);
-    delta = _mm_insert_epi16(delta, map.delta[p23 >> 16], 3);
-    delta = _mm_insert_epi16(delta, map.delta[p45 & 0xFFFFu], 4);
-    delta = _mm_insert_epi16(delta, map.delta[p45 >> 16], 5);
-    delta = _mm_insert_epi16(delta, map.delta[p67 & 0xFFFFu], 6);
-    delta = _mm_insert_epi16(delta, map.delta[p67 >> 16], 7);
+    __m128i delta = _mm_cvtsi32_si128(DeltaOf(map, p01 & 0xFFFFu));
+    InsertDelta<1>(delta, map, p01 >> 16);
+    InsertDelta<2>(delta, map, p23 & 0xFFFFu);
+    InsertDelta<3>(delta, map, p23 >> 16);
+    InsertDelta<4>(delta, map, p45 & 0xFFFFu);
+    InsertDelta<5>(delta, map, p45 >> 16);
+    InsertDelta<6>(delta, map, p67 & 0xFFFFu);
+    InsertDelta<7>(delta, map, p67 >> 16);
     const __m128i secondDelta = _mm_and_si128(delta, second);
     __m128i out = _mm_xor_si128(v, _mm_and_si128(delta, first));
     out = _mm_xor_si128(out, _mm_slli_si128(secondDelta, 1));

@@ -11,7 +11,7 @@ namespace {
 
 void ConvertOrCopy(const char *inText, char *outText, Direction direction)
 {
-    if (IsGbSystem == 1) {
+    if (IsGbSystem.load(std::memory_order_relaxed) == 1) {
         ConvertChars(reinterpret_cast<const unsigned char *>(inText),
                      reinterpret_cast<unsigned char *>(outText), direction);
     } else {

@@ -4,6 +4,7 @@
 // the scans rely on.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -155,6 +156,24 @@ TEST_F(LibraryMaps, KeepPairsThatAreNoCharacters)
         }
         EXPECT_GT(changed, 10000u);  // the table did reach the map
     }
+}
+
+// A conversion that took a map may go on reading it through the next
+// rebuild, which writes the other map, but not through the one after,
+// which writes the map it is reading.
+TEST(SharedPairMap, AViewHoldsUntilItsMapIsWrittenAgain)
+{
+    const auto shared = std::make_unique<SharedPairMap>();
+    static const CharTbl empty{};
+    const SharedPairMap::View first = shared->Take();
+    shared->Rebuild(empty, LocalCharIndex);
+    const SharedPairMap::View second = shared->Take();
+    EXPECT_NE(second.map, first.map);
+    EXPECT_TRUE(shared->Unchanged(first));
+    shared->Rebuild(empty, LocalCharIndex);
+    EXPECT_EQ(shared->Take().map, first.map);
+    EXPECT_FALSE(shared->Unchanged(first));
+    EXPECT_TRUE(shared->Unchanged(second));
 }
 
 }  // namespace
