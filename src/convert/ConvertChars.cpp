@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "convert/Scan.h"
+#include "convert/StringLength.h"
 #include "tables/PairRule.h"
 
 namespace dravon {
@@ -43,7 +44,7 @@ size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
 void ConvertChars(const unsigned char *inText, unsigned char *outText,
                   const CharTbl &table, KeyLayout keyLayout)
 {
-    const size_t n = std::strlen(reinterpret_cast<const char *>(inText));
+    const size_t n = StringLength(inText);
     ConvertSpan(inText, n, outText, table, keyLayout);
     outText[n] = 0;
 }
@@ -51,7 +52,7 @@ void ConvertChars(const unsigned char *inText, unsigned char *outText,
 void ConvertChars(const unsigned char *inText, unsigned char *outText,
                   Direction direction)
 {
-    const size_t n = std::strlen(reinterpret_cast<const char *>(inText));
+    const size_t n = StringLength(inText);
     ConvertSpan(inText, n, outText, direction);
     outText[n] = 0;
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "convert/ConvertChars.h"
+#include "convert/StringLength.h"
 #include "dravon.h"
 #include "frame/IsGbSystem.h"
 
@@ -15,7 +16,8 @@ void ConvertOrCopy(const char *inText, char *outText, Direction direction)
         ConvertChars(reinterpret_cast<const unsigned char *>(inText),
                      reinterpret_cast<unsigned char *>(outText), direction);
     } else {
-        std::memcpy(outText, inText, std::strlen(inText) + 1);
+        std::memcpy(outText, inText,
+                    StringLength(reinterpret_cast<const unsigned char *>(inText)) + 1);
     }
 }
 
