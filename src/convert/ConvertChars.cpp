@@ -31,14 +31,8 @@ size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
 size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
                    Direction direction)
 {
-    // Again, from the same input, if InitCharTbl rewrote the map meanwhile.
-    const SharedPairMap &shared = SharedPairMapOf(direction);
-    for (;;) {
-        const SharedPairMap::View view = shared.Take();
-        const size_t done = Scan(in, n, out, *view.map);
-        if (shared.Unchanged(view))
-            return done;
-    }
+    return SharedPairMapOf(direction).ReadWhole(
+        [&](const PairMap &map) { return Scan(in, n, out, map); });
 }
 
 void ConvertChars(const unsigned char *inText, unsigned char *outText,
@@ -49,12 +43,92 @@ void ConvertChars(const unsigned char *inText, unsigned char *outText,
     outText[n] = 0;
 }
 
+namespace {
+
+// What the map makes of the pair at in.
+uint16_t ConvertedPair(const unsigned char *in, const PairMap &map)
+{
+    uint16_t pair;
+    std::memcpy(&pair, in, 2);
+    return static_cast<uint16_t>(pair ^ DeltaOf(map, pair));
+}
+
+// Strings of up to three bytes are converted whole here, with no branch on
+// what their bytes are: false, with nothing written, for a longer one.
+bool ConvertTiny(const unsigned char *in, unsigned char *out, const PairMap &map)
+{
+    if (in[0] == 0 || in[1] == 0) {
+        out[0] = in[0];
+        out[in[0] != 0] = 0;
+        return true;
+    }
+    if (in[2] == 0) {
+        // One pair, or two single bytes, which the map keeps.
+        const uint16_t pair = ConvertedPair(in, map);
+        std::memcpy(out, &pair, 2);
+        out[2] = 0;
+        return true;
+    }
+    if (in[3] != 0)
+        return false;
+    // A pair and a byte, or a byte and what the map makes of the other two.
+    const uint16_t first = ConvertedPair(in, map);
+    const uint16_t second = ConvertedPair(in + 1, map);
+    unsigned char pairFirst[4], byteFirst[4];
+    std::memcpy(pairFirst, &first, 2);
+    pairFirst[2] = in[2];
+    byteFirst[0] = in[0];
+    std::memcpy(byteFirst + 1, &second, 2);
+    pairFirst[3] = byteFirst[3] = 0;
+    std::memcpy(out, in[0] >= 0xA0 ? pairFirst : byteFirst, 4);
+    return true;
+}
+
+// A string's first kHead bytes go a character at a time, as a host's own
+// loop goes, looking for the terminator on the way; only the rest of a
+// longer string is measured and scanned.  Measuring a string and putting
+// vectors together cost more than they save on a few characters.
+constexpr size_t kHead = 8;
+
+void ConvertString(const unsigned char *in, unsigned char *out, const PairMap &map)
+{
+    if (ConvertTiny(in, out, map))
+        return;
+    size_t i = 0;
+    while (i < kHead) {
+        const unsigned char b = in[i];
+        if (b < 0xA0) {
+            out[i] = b;
+            if (b == 0)
+                return;
+            ++i;
+            continue;
+        }
+        // A NUL trail byte is kept by the map and ends the string.
+        const uint16_t pair = ConvertedPair(in + i, map);
+        std::memcpy(out + i, &pair, 2);
+        if (in[i + 1] == 0)
+            return;
+        i += 2;
+    }
+    if (in[i] == 0) {
+        out[i] = 0;
+        return;
+    }
+    const size_t rest = StringLength(in + i);
+    Scan(in + i, rest, out + i, map);
+    out[i + rest] = 0;
+}
+
+}  // namespace
+
 void ConvertChars(const unsigned char *inText, unsigned char *outText,
                   Direction direction)
 {
-    const size_t n = StringLength(inText);
-    ConvertSpan(inText, n, outText, direction);
-    outText[n] = 0;
+    SharedPairMapOf(direction).ReadWhole([&](const PairMap &map) {
+        ConvertString(inText, outText, map);
+        return true;
+    });
 }
 
 }  // namespace dravon

@@ -66,6 +66,20 @@ class SharedPairMap {
         return now - (view.rebuilds & ~1u) <= 2;
     }
 
+    // What read gives for the published map, from a run that no rebuild
+    // overlapped enough to write over that map; read must be safe to run
+    // again on the same input, and most runs are the first.
+    template <typename Read>
+    auto ReadWhole(Read read) const
+    {
+        for (;;) {
+            const View view = Take();
+            const auto result = read(*view.map);
+            if (Unchanged(view))
+                return result;
+        }
+    }
+
     // The published map, for callers that no rebuild can overlap.
     const PairMap &Current() const { return *Take().map; }
 
