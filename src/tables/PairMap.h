@@ -29,6 +29,11 @@ inline uint16_t DeltaOf(const PairMap &map, uint32_t slot)
 // Fills map with the output of every pair under table read by keyLayout.
 void BuildPairMap(PairMap &map, const CharTbl &table, KeyLayout keyLayout);
 
+// The same for the slots whose first byte is 0xA0 or above, written
+// atomically, for a map whose other slots are zero already and may be read
+// meanwhile.
+void WritePairs(PairMap &map, const CharTbl &table, KeyLayout keyLayout);
+
 }  // namespace dravon
 
 #endif

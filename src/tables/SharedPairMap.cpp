@@ -10,7 +10,7 @@ void SharedPairMap::Rebuild(const CharTbl &table, KeyLayout keyLayout)
     // that reads the count after reading what they wrote.
     rebuilds_.store(rebuilds + 1, std::memory_order_release);
     CountFence(std::memory_order_release);
-    BuildPairMap(maps_[Published(rebuilds) ^ 1u], table, keyLayout);
+    WritePairs(maps_[Published(rebuilds) ^ 1u], table, keyLayout);
     rebuilds_.store(rebuilds + 2, std::memory_order_release);
 }
 

@@ -36,7 +36,8 @@ inline void CountFence(std::memory_order order)
 // shared, so a short conversion pays two loads and no atomic
 // read-modify-write.
 //
-// Zero as a static, which is two empty maps and the first one published.
+// Zero as a static, which is two empty maps and the first one published;
+// a rebuild writes only the slots of pairs, and the others stay zero.
 // Rebuilds come from one thread at a time.
 class SharedPairMap {
   public:
