@@ -84,40 +84,16 @@ bool ConvertTiny(const unsigned char *in, unsigned char *out, const PairMap &map
     return true;
 }
 
-// A string's first kHead bytes go a character at a time, as a host's own
-// loop goes, looking for the terminator on the way; only the rest of a
-// longer string is measured and scanned.  Measuring a string and putting
-// vectors together cost more than they save on a few characters.
-constexpr size_t kHead = 8;
-
+// The string in, terminator included, converted into out.  Strings of up
+// to four bytes, a character or two, are found byte by byte, which costs
+// less than measuring them; a longer one is measured and scanned.
 void ConvertString(const unsigned char *in, unsigned char *out, const PairMap &map)
 {
     if (ConvertTiny(in, out, map))
         return;
-    size_t i = 0;
-    while (i < kHead) {
-        const unsigned char b = in[i];
-        if (b < 0xA0) {
-            out[i] = b;
-            if (b == 0)
-                return;
-            ++i;
-            continue;
-        }
-        // A NUL trail byte is kept by the map and ends the string.
-        const uint16_t pair = ConvertedPair(in + i, map);
-        std::memcpy(out + i, &pair, 2);
-        if (in[i + 1] == 0)
-            return;
-        i += 2;
-    }
-    if (in[i] == 0) {
-        out[i] = 0;
-        return;
-    }
-    const size_t rest = StringLength(in + i);
-    Scan(in + i, rest, out + i, map);
-    out[i + rest] = 0;
+    const size_t n = in[4] == 0 ? 4 : 5 + StringLength(in + 5);
+    Scan(in, n, out, map);
+    out[n] = 0;
 }
 
 }  // namespace
