@@ -53,47 +53,27 @@ uint16_t ConvertedPair(const unsigned char *in, const PairMap &map)
     return static_cast<uint16_t>(pair ^ DeltaOf(map, pair));
 }
 
-// Strings of up to three bytes are converted whole here, with no branch on
-// what their bytes are: false, with nothing written, for a longer one.
-bool ConvertTiny(const unsigned char *in, unsigned char *out, const PairMap &map)
+// The n bytes of in, n up to 3, converted into out with no branch on what
+// they are: a character or two, or single bytes, which the map keeps.
+void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
+                 const PairMap &map)
 {
-    if (in[0] == 0 || in[1] == 0) {
+    if (n == 1) {
         out[0] = in[0];
-        out[in[0] != 0] = 0;
-        return true;
-    }
-    if (in[2] == 0) {
-        // One pair, or two single bytes, which the map keeps.
+    } else if (n == 2) {
         const uint16_t pair = ConvertedPair(in, map);
         std::memcpy(out, &pair, 2);
-        out[2] = 0;
-        return true;
+    } else if (n == 3) {
+        // A pair and a byte, or a byte and what the map makes of the other two.
+        const uint16_t first = ConvertedPair(in, map);
+        const uint16_t second = ConvertedPair(in + 1, map);
+        unsigned char pairFirst[3], byteFirst[3];
+        std::memcpy(pairFirst, &first, 2);
+        pairFirst[2] = in[2];
+        byteFirst[0] = in[0];
+        std::memcpy(byteFirst + 1, &second, 2);
+        std::memcpy(out, in[0] >= 0xA0 ? pairFirst : byteFirst, 3);
     }
-    if (in[3] != 0)
-        return false;
-    // A pair and a byte, or a byte and what the map makes of the other two.
-    const uint16_t first = ConvertedPair(in, map);
-    const uint16_t second = ConvertedPair(in + 1, map);
-    unsigned char pairFirst[4], byteFirst[4];
-    std::memcpy(pairFirst, &first, 2);
-    pairFirst[2] = in[2];
-    byteFirst[0] = in[0];
-    std::memcpy(byteFirst + 1, &second, 2);
-    pairFirst[3] = byteFirst[3] = 0;
-    std::memcpy(out, in[0] >= 0xA0 ? pairFirst : byteFirst, 4);
-    return true;
-}
-
-// The string in, terminator included, converted into out.  Strings of up
-// to four bytes, a character or two, are found byte by byte, which costs
-// less than measuring them; a longer one is measured and scanned.
-void ConvertString(const unsigned char *in, unsigned char *out, const PairMap &map)
-{
-    if (ConvertTiny(in, out, map))
-        return;
-    const size_t n = in[4] == 0 ? 4 : 5 + StringLength(in + 5);
-    Scan(in, n, out, map);
-    out[n] = 0;
 }
 
 }  // namespace
@@ -101,10 +81,21 @@ void ConvertString(const unsigned char *in, unsigned char *out, const PairMap &m
 void ConvertChars(const unsigned char *inText, unsigned char *outText,
                   Direction direction)
 {
+    // A string of up to four bytes, a character or two, is found byte by
+    // byte, which costs less than measuring it.
+    size_t n = 0;
+    while (n < 5 && inText[n] != 0)
+        ++n;
+    if (n == 5)
+        n += StringLength(inText + 5);
     SharedPairMapOf(direction).ReadWhole([&](const PairMap &map) {
-        ConvertString(inText, outText, map);
+        if (n < 4)
+            ConvertTiny(inText, n, outText, map);
+        else
+            Scan(inText, n, outText, map);
         return true;
     });
+    outText[n] = 0;
 }
 
 }  // namespace dravon
