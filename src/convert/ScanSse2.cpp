@@ -61,7 +61,7 @@ template <typename M>
 // the insert.  A slot may be rewritten by a reload meanwhile, so its read
 // must be atomic, which an aligned 16-bit load on x86 is; but the compiler
 // does not fold an atomic load of its own (DeltaOf) into the insert, and
-// the extra moves cost the scan a tenth of its speed on Chinese text.
+// the extra moves would slow the scan by about a tenth on Chinese text.
 template <int kLane>
 [[gnu::always_inline]] inline void InsertDelta(__m128i &v, const PairMap &map,
                                                uint32_t slot)
