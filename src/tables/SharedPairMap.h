@@ -14,9 +14,9 @@ namespace dravon {
 // A fence that orders the reads or writes of a map against the count.
 // ThreadSanitizer models no fence, and GCC warns at each one under it; it
 // needs none here, since all that a rebuild and a conversion share is read
-// and written atomically.  Its builds are x86, where an acquire or release
-// fence is no instruction, only a barrier to the compiler, so they keep
-// exactly that.
+// and written atomically.  The builds under it are x86, where an acquire
+// or release fence is no instruction, only a barrier to the compiler, so
+// they keep exactly that.
 inline void CountFence(std::memory_order order)
 {
 #if defined(__SANITIZE_THREAD__)
