@@ -1,16 +1,24 @@
 # What `cmake --install` puts under the prefix on Windows: everything a
 # host author needs, in one directory (the Windows zip): the DLL, an
 # import library for MinGW's linker and one for Microsoft's, the .def, the
-# header, the tables, a README for host authors, the licence and the
-# notices.  Text files get Windows line ends.
+# headers, the tables of the five functions and the converter's data, a
+# README for host authors, the licence and the notices.  Text files get
+# Windows line ends.
 install(TARGETS dravon
   RUNTIME DESTINATION .
   ARCHIVE DESTINATION .)
 install(FILES
   ${PROJECT_SOURCE_DIR}/include/dravon.h
+  ${PROJECT_SOURCE_DIR}/include/dravon_converter.h
   ${PROJECT_SOURCE_DIR}/src/frame/dravon.def
   ${PROJECT_SOURCE_DIR}/data/dravongb.cod
   ${PROJECT_SOURCE_DIR}/data/dravonbg.cod
+  ${PROJECT_SOURCE_DIR}/data/gbk-to-big5.cod
+  ${PROJECT_SOURCE_DIR}/data/big5-to-gbk.cod
+  ${PROJECT_SOURCE_DIR}/data/phrases-gb-big5.idx
+  ${PROJECT_SOURCE_DIR}/data/phrases-big5-gb.idx
+  ${PROJECT_SOURCE_DIR}/data/doubtful-gb-big5.txt
+  ${PROJECT_SOURCE_DIR}/data/doubtful-big5-gb.txt
   DESTINATION .)
 
 if(MINGW)

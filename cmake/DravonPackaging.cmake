@@ -1,19 +1,28 @@
 # The release packages, made by CPack from the install (`cpack`, or the
 # package step of a package-* workflow):
-#   Linux:    dravon-VERSION-Linux.tar.gz and dravon_VERSION_ARCH.deb
+#   Linux:    dravon-VERSION-Linux.tar.gz, the whole install, and the .debs
+#             split as Debian splits a library, one for each install
+#             component (cmake/DravonInstall.cmake):
+#               libdravon1       runtime
+#               libdravon-dev    dev
+#               dravon-conv      conv
+#               python3-dravon   python (when the build installs it)
 #   Windows:  dravon-VERSION-win32.zip or dravon-VERSION-win64.zip
 # The version is the project's; every file name carries it.
 # Values reach cpack as written here, without a second round of escapes.
 set(CPACK_VERBATIM_VARIABLES TRUE)
 set(CPACK_PACKAGE_NAME dravon)
 set(CPACK_PACKAGE_VENDOR "the dravon authors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
-  "dravon converts Chinese text between GB2312 (EUC-CN) and Big5, one
-two-byte character at a time, through two code tables read from files.
-It is a small C library with five functions, a command-line converter,
-dravon-conv, and a pair of tables generated from iconv's mappings,
-OpenCC's dictionaries and Unihan.")
+  "dravon converts Chinese text between GB2312 or GBK and Big5.  Its
+converter reads files as they occur, GBK and code page 950 by their
+structure, converts runs of Chinese characters by phrases where a
+character has several counterparts, writes a visible white square where
+the other side lacks a character, and says by line and column where the
+doubtful places are.  Its five original functions convert one two-byte
+character at a time through two code tables, as legacy hosts of
+dravon.dll expect.  The tables and phrase data are generated from iconv's
+mappings, OpenCC's dictionaries and Unihan.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 # A source package (`cpack --config CPackSourceConfig.cmake`) of what is
@@ -32,18 +41,7 @@ if(WIN32)
   # One directory, dravon-VERSION-winNN, holding everything.
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
-  set(CPACK_GENERATOR TGZ DEB)
-  set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME})
-  # Debian's own naming (dravon_1.1.0_amd64.deb), fields and dependencies,
-  # computed by dpkg-shlibdeps from what the binaries link.
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the dravon authors <dravon@invalid>")
-  set(CPACK_DEBIAN_PACKAGE_SECTION text)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-  # The packaging prefix per generator: the archive unpacks to bin/,
-  # lib/, share/ ... under one directory; the .deb installs under /usr.
-  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/DravonDebian.cmake)
 endif()
 
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})

@@ -1,5 +1,5 @@
 # Fails unless the defined functions in LIBRARY's dynamic symbol table are
-# exactly the five entry points.
+# exactly the five entry points and the converter's functions.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -12,7 +12,8 @@ foreach(line IN LISTS lines)
   list(APPEND found ${name})
 endforeach()
 list(SORT found)
-set(expected InitCharTbl Local2UniChar Local2UniChar2 Uni2LocalChar Uni2LocalChar2)
+include(${CMAKE_CURRENT_LIST_DIR}/exported_names.cmake)
+set(expected ${dravon_exported_names})
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "exported: ${found}\nexpected: ${expected}")
 endif()

@@ -1,6 +1,7 @@
 # Fails unless the DLL at LIBRARY names itself dravon.dll, exports exactly
-# the five entry points by their plain names (no leading underscore, no
-# @N) and imports from system DLLs only, so a host needs no other DLL.
+# the five entry points and the converter's functions by their plain
+# names (no leading underscore, no @N) and imports from system DLLs only,
+# so a host needs no other DLL.
 execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY}
   OUTPUT_VARIABLE dump RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -32,7 +33,8 @@ if(NOT dllName STREQUAL "dravon.dll")
   list(APPEND failures "the export table names \"${dllName}\", not dravon.dll")
 endif()
 list(SORT exports)
-set(expected InitCharTbl Local2UniChar Local2UniChar2 Uni2LocalChar Uni2LocalChar2)
+include(${CMAKE_CURRENT_LIST_DIR}/exported_names.cmake)
+set(expected ${dravon_exported_names})
 if(NOT exports STREQUAL expected)
   list(JOIN exports " " found)
   list(JOIN expected " " wanted)

@@ -76,8 +76,8 @@ def run(command, data):
     return r.stdout
 
 
-def opencc(config, lines):
-    out = run("opencc -c " + config, ("\n".join(lines) + "\n").encode()).decode()
+def opencc(config, lines, program="opencc"):
+    out = run(program + " -c " + config, ("\n".join(lines) + "\n").encode()).decode()
     return out.split("\n")[:len(lines)]
 
 
@@ -102,7 +102,10 @@ def score(reference, output, name=None):
     return total, right
 
 
-def measure(lines, systems, gb, b5):
+def measure(lines, systems, openccs, gb, gbk, b5):
+    """Scores by direction and converter.  systems: (name, command) of
+    commands converting bytes; openccs: (name, program) of OpenCC
+    builds, given UTF-8."""
     results = {}
     simplified = opencc("t2s.json", lines)
     keep = [k for k, (t, s) in enumerate(zip(lines, simplified))
@@ -112,27 +115,35 @@ def measure(lines, systems, gb, b5):
     simp = [simplified[k] for k in keep]
     gb_input = b"".join(gb.encode(s) + b"\n" for s in simp)
     for name, command in systems:
-        if command.startswith("opencc:"):
-            out = opencc(command[7:], simp)
-        else:
-            out = b5.decode(run(command.replace("{dir}", "gb-big5"), gb_input)).split("\n")
+        out = b5.decode(run(command.replace("{dir}", "gb-big5"), gb_input)).split("\n")
         results[("gb-big5", name)] = score(ref, out, name)
+    for name, program in openccs:
+        for config in ("s2t", "s2tw"):
+            label = "%s %s" % (name, config)
+            results[("gb-big5", label)] = score(
+                ref, opencc(config + ".json", simp, program), label)
     reverse = opencc("tw2s.json", ref)
     keep2 = [k for k, r in enumerate(reverse) if gb.encode(r) is not None]
     ref2 = [reverse[k] for k in keep2]
     b5_input = b"".join(b5.encode(ref[k]) + b"\n" for k in keep2)
     for name, command in systems:
-        if command.startswith("opencc:"):
-            continue
         out = gb.decode(run(command.replace("{dir}", "big5-gb"), b5_input)).split("\n")
         results[("big5-gb", name)] = score(ref2, out)
-    t2s_out = opencc("t2s.json", [ref[k] for k in keep2])
-    results[("big5-gb", "opencc t2s")] = score(ref2, t2s_out)
+    for name, program in openccs:
+        for config in ("t2s", "tw2s"):
+            results[("big5-gb", "%s %s" % (name, config))] = score(
+                ref2, opencc(config + ".json", [ref[k] for k in keep2], program))
+    # Traditional text written as GBK, which holds every character of it:
+    # the default mode should write each character as itself in Big5.
+    trad = [line for line in ref if gbk.encode(line) is not None]
+    gbk_input = b"".join(gbk.encode(line) + b"\n" for line in trad)
+    for name, command in systems[1:]:  # --by-char reads GB2312 only
+        out = b5.decode(run(command.replace("{dir}", "gb-big5"), gbk_input)).split("\n")
+        results[("gbk-trad", name)] = score(trad, out, name + " (GBK traditional)")
     return results, len(keep), len(lines)
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--work", required=True, help="make-corpus.py's directory")
     parser.add_argument("--part", action="append", choices=["dev", "held"],
@@ -141,26 +152,33 @@ def main():
                         help="command converting like --by-char, {dir} for the direction")
     parser.add_argument("--default", required=True,
                         help="command converting like the default mode")
+    parser.add_argument("--system", action="append", default=[], metavar="NAME=COMMAND",
+                        help="another converter to score, a command as above")
+    parser.add_argument("--opencc", action="append", default=[], metavar="NAME=PROGRAM",
+                        help="another OpenCC build to score beside the one on PATH, "
+                             "which makes the references")
     parser.add_argument("--confusions", type=int, default=0, metavar="N",
                         help="also list the N commonest wrong characters of each "
                              "converter, GB2312 to Big5")
     args = parser.parse_args()
     iconv = Iconv()
     gb = Charset(iconv, "EUC-CN", range(0xA1, 0xFF), range(0xA1, 0xFF))
+    gbk = Charset(iconv, "GBK", range(0x81, 0xFF),
+                  list(range(0x40, 0x7F)) + list(range(0x80, 0xFF)))
     b5 = Charset(iconv, "CP950", range(0x81, 0xFF),
                  list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF)))
     systems = [("dravon-conv --by-char", args.by_char),
-               ("dravon-conv default", args.default),
-               ("opencc s2t", "opencc:s2t.json"),
-               ("opencc s2tw", "opencc:s2tw.json")]
+               ("dravon-conv default", args.default)]
+    systems += [tuple(s.split("=", 1)) for s in args.system]
+    openccs = [("opencc", "opencc")] + [tuple(s.split("=", 1)) for s in args.opencc]
     for part in args.part or ["dev"]:
         path = os.path.join(args.work, "corpus", part + ".txt")
         with open(path, encoding="utf-8") as f:
             lines = [line.rstrip("\n") for line in f]
-        results, kept, total = measure(lines, systems, gb, b5)
+        results, kept, total = measure(lines, systems, openccs, gb, gbk, b5)
         print("%s: %d of %d lines" % (part, kept, total))
         for (direction, name), (n, right) in results.items():
-            print("  %-8s %-24s %8d Han characters, %7d wrong, %7.3f%%"
+            print("  %-8s %-32s %8d Han characters, %7d wrong, %7.3f%%"
                   % (direction, name, n, n - right, 100.0 * right / n))
         for name, confusions in CONFUSIONS.items() if args.confusions else ():
             common = sorted(confusions.items(), key=lambda kv: (-kv[1], kv[0]))

@@ -1,12 +1,12 @@
 #include "convert/StreamConvert.h"
 
-#include "convert/ConvertChars.h"
+#include "convert/Scan.h"
 
 namespace dravon {
 
-StreamConvert StartStream(Direction direction)
+StreamConvert StartStream(const PairMap &map)
 {
-    return StreamConvert{direction, false, 0};
+    return StreamConvert{&map, false, 0};
 }
 
 size_t ConvertChunk(StreamConvert &stream, const unsigned char *in, size_t n,
@@ -19,13 +19,13 @@ size_t ConvertChunk(StreamConvert &stream, const unsigned char *in, size_t n,
         // The held lead byte and the first byte of this piece form a pair
         // (or, for a NUL, a lone lead byte and a NUL).
         const unsigned char pair[2] = {stream.heldByte, in[0]};
-        ConvertSpan(pair, 2, out, stream.direction);
+        Scan(pair, 2, out, *stream.map);
         stream.held = false;
         ++in;
         --n;
         written = 2;
     }
-    const size_t done = ConvertSpan(in, n, out + written, stream.direction);
+    const size_t done = Scan(in, n, out + written, *stream.map);
     if (done < n) {
         stream.held = true;
         stream.heldByte = in[n - 1];

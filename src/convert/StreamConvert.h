@@ -6,17 +6,18 @@
 
 #include <cstddef>
 
-#include "tables/Direction.h"
+#include "tables/PairMap.h"
 
 namespace dravon {
 
 struct StreamConvert {
-    Direction direction;
+    const PairMap *map;      // the output of every pair
     bool held;               // a lead byte from the end of the last piece
     unsigned char heldByte;  // waits for its trail byte
 };
 
-StreamConvert StartStream(Direction direction);
+// A stream converted through map, which outlives it.
+StreamConvert StartStream(const PairMap &map);
 
 // Converts the next n bytes of the stream into out, which has room for
 // n + 1 bytes, and returns how many bytes it wrote.  A lead byte at the

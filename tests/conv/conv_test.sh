@@ -282,15 +282,33 @@ group_errors() {
 -t big5 gb.txt|no input encoding given (-f FROM)
 -f gbk -t big5 --by-char gb.txt|--by-char converts gb2312 and big5 only
 -f gb -t big5 --by-char --strict gb.txt|--strict checks the default mode's reading, not --by-char
--f gb -t utf-8 gb.txt|unknown encoding 'utf-8'
+-f gb -t utf-8 gb.txt|unknown encoding 'utf-8'; 'dravon-conv -l' lists the names
 -f gb -t|option -t needs an encoding name
 -f gb -t big5 -o|option -o needs a file name
 -f gb -t big5 --tables|option --tables needs a directory
 -f gb -t big5 -x gb.txt|unknown option '-x'
--f gb -t big5 --from-codes=gb gb.txt|unknown or ambiguous option '--from-codes=gb'
--f gb --t big5 gb.txt|unknown or ambiguous option '--t'
--f gb -t big5 --report=yes gb.txt|unknown or ambiguous option '--report=yes'
+-f gb -t big5 --from-codes=gb gb.txt|unknown option '--from-codes'
+-f gb --t big5 gb.txt|option '--t' is ambiguous; it may be '--to-code' '--tables'
+-f gb -t big5 --report=yes gb.txt|option '--report' takes no value
+-f gb -t big5 --st=1 gb.txt|option '--strict' takes no value
+--list=all|option '--list' takes no value
 CASES
+
+    # The short forms; what the informative options print fails like any
+    # other write.
+    local short long
+    for short in -h:--help -V:--version; do
+        long=${short#*:} short=${short%:*}
+        "$conv" "$long" >want 2>&1
+        run "$short"
+        expect "$short as $long" 0 want
+    done
+    for args in --help --version -l; do
+        "$conv" $args >/dev/full 2>err
+        rc=$?
+        : >out
+        expect_error "$args to a full disk" 1 "dravon-conv: standard output: No space left on device"
+    done
 
     # Inputs are checked before anything is written.
     run -f gb -t big5 "${T[@]}" gb.txt missing.txt
@@ -342,6 +360,15 @@ CASES
     rc=${PIPESTATUS[0]}
     : >out
     expect_error "closed pipe" 1 "dravon-conv: standard output: Broken pipe"
+    # A file size limit fails the write: -o FILE untouched and no
+    # temporary file left beside it.
+    mkdir limited
+    echo kept >limited/out.txt
+    (ulimit -f 64 && exec "$conv" -f gb -t big5 "${T[@]}" -o limited/out.txt chunk) >out 2>err
+    rc=$?
+    expect_error "file size limit" 1 "dravon-conv: limited/out.txt: File too large"
+    [ "$(ls -A limited)" = out.txt ] && [ "$(cat limited/out.txt)" = kept ] ||
+        fail "file size limit: left $(ls -A limited) holding $(head -c 20 limited/out.txt)"
 }
 
 group_output() {

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Opens a Linux package the package step made, as a user would unpack it,
-# and checks what is inside: the files and their layout, the version in
-# each place that carries it, the packaged dravon-conv converting the
-# sample with the packaged tables, and a C program built against the
-# unpacked prefix through its CMake package and its pkg-config file.
+# Opens the Linux packages the package step made, as a user would unpack
+# them, and checks what is inside: for the .debs, each package's fields,
+# its dependencies and which files it holds; then the files and their
+# layout, the version in each place that carries it, the packaged
+# dravon-conv converting the sample with the packaged tables, and a C
+# program built against the unpacked prefix through its CMake package
+# and its pkg-config file.
 #
-#   linux_test.sh deb|tgz BUILD_DIR SOURCE_DIR VERSION ARCHIVE_NAME
+#   linux_test.sh deb|tgz BUILD_DIR SOURCE_DIR VERSION ARCHIVE_NAME DEBS
 #
-# ARCHIVE_NAME is the .tar.gz's name without its extension.
+# ARCHIVE_NAME is the .tar.gz's name without its extension; DEBS the .debs
+# the build makes, as PACKAGE:ARCHITECTURE separated by spaces (an empty
+# architecture is the machine's).
 set -euo pipefail
 kind=$1
 build=$2
 src=$3
 version=$4
 archive_name=$5
+debs=$6
 
 fail() { echo "package.$kind: $*"; exit 1; }
 need() { command -v "$1" >/dev/null || fail "$1 not found; install the Debian package $2"; }
@@ -29,20 +34,71 @@ case $kind in
     need dpkg-architecture dpkg-dev
     arch=$(dpkg-architecture -qDEB_HOST_ARCH)
     multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-    package=$build/dravon_${version}_${arch}.deb
-    [ -f "$package" ] || fail "no $package; run the package step first"
-    dpkg-deb -f "$package" Package Version Architecture Depends >"$work/fields"
-    grep -qx "Package: dravon" "$work/fields" &&
-      grep -qx "Version: $version" "$work/fields" &&
-      grep -qx "Architecture: $arch" "$work/fields" || fail "control fields: $(cat "$work/fields")"
-    # Computed by dpkg-shlibdeps from what the binaries link, not written
-    # by hand.
-    grep -Eq '^Depends: .*libc6 \(>= [0-9.]+\)' "$work/fields" &&
-      grep -Eq '^Depends: .*libstdc\+\+6 \(>= [0-9.]+\)' "$work/fields" ||
-      fail "dependencies not computed: $(grep Depends "$work/fields" || echo none)"
-    dpkg-deb -x "$package" "$work/root"
+    # Each package: its fields, its dependencies (on each other at this
+    # version, and on the system's libraries as dpkg-shlibdeps computed
+    # them, never written by hand) and its files.
+    major=${version%%.*}
+    mkdir "$work/lists"
+    for deb in $debs; do
+      name=${deb%%:*}
+      deb_arch=${deb#*:}
+      deb_arch=${deb_arch:-$arch}
+      package=$build/${name}_${version}_${deb_arch}.deb
+      [ -f "$package" ] || fail "no $package; run the package step first"
+      dpkg-deb -f "$package" Package Version Architecture Maintainer Depends >"$work/fields"
+      grep -qx "Package: $name" "$work/fields" &&
+        grep -qx "Version: $version" "$work/fields" &&
+        grep -qx "Architecture: $deb_arch" "$work/fields" &&
+        grep -Eq '^Maintainer: [^<>]+ <[^<>@ ]+@[^<>@ ]+>$' "$work/fields" ||
+        fail "$name: control fields: $(cat "$work/fields")"
+      same="libdravon$major \(= $version\)"
+      case $name in
+        libdravon$major) wants=('libc6 \(>= [0-9.]+\)') ;;
+        libdravon-dev) wants=("$same") ;;
+        dravon-conv) wants=("$same" 'libc6 \(>= [0-9.]+\)' 'libstdc\+\+6 \(>= [0-9.]+\)') ;;
+        python3-dravon) wants=("$same" "dravon-conv \\(= $version\\)" python3) ;;
+        *) fail "no expectations for the package $name" ;;
+      esac
+      depends=$(sed -n 's/^Depends: //p' "$work/fields")
+      for want in "${wants[@]}"; do
+        grep -Eq "(^|, )$want(,|$)" <<<"$depends" || fail "$name: Depends: '$depends' lacks /$want/"
+      done
+      dpkg-deb -c "$package" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' >"$work/lists/$name"
+      dpkg-deb -x "$package" "$work/root"
+    done
+    # No file in two packages, which dpkg would refuse to install together.
+    twice=$(cat "$work/lists"/* | sort | uniq -d)
+    [ -z "$twice" ] || fail "in two packages: $twice"
+    # What a user installs each package for.
+    while read -r path name; do
+      grep -qx "$path" "$work/lists/$name" 2>/dev/null || fail "$path is not in $name"
+    done <<PLACES
+usr/lib/$multiarch/libdravon.so.$version libdravon$major
+usr/lib/$multiarch/libdravon.so.$major libdravon$major
+usr/share/doc/dravon/copyright libdravon$major
+usr/lib/$multiarch/libdravon.so libdravon-dev
+usr/include/dravon.h libdravon-dev
+usr/include/dravon_converter.h libdravon-dev
+usr/lib/$multiarch/cmake/dravon/dravonConfig.cmake libdravon-dev
+usr/lib/$multiarch/pkgconfig/dravon.pc libdravon-dev
+usr/share/man/man3/dravon.3 libdravon-dev
+usr/bin/dravon-conv dravon-conv
+usr/share/dravon/gbk-to-big5.cod dravon-conv
+usr/share/man/man1/dravon-conv.1 dravon-conv
+usr/share/bash-completion/completions/dravon-conv dravon-conv
+usr/lib/python3/dist-packages/dravon/__init__.py python3-dravon
+PLACES
     prefix=$work/root/usr
     libdir=$prefix/lib/$multiarch
+    # dravon.pc gives the system's paths as they are.
+    pc=$libdir/pkgconfig/dravon.pc
+    grep -qx 'prefix=/usr' "$pc" || fail "dravon.pc: $(head -n 1 "$pc")"
+    flags=$(PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 PKG_CONFIG_ALLOW_SYSTEM_LIBS=1 \
+              PKG_CONFIG_LIBDIR=$libdir/pkgconfig pkg-config --cflags --libs dravon)
+    [ "$(echo $flags)" = "-I/usr/include -L/usr/lib/$multiarch -ldravon" ] ||
+      fail "pkg-config dravon: $flags"
+    # The consumer below builds against the unpacked root.
+    export PKG_CONFIG_SYSROOT_DIR=$work/root
     ;;
   tgz)
     package=$build/$archive_name.tar.gz
@@ -60,7 +116,8 @@ esac
 
 for f in \
     "$libdir/libdravon.so.$version" "$libdir/libdravon.so" \
-    "$prefix/include/dravon.h" \
+    "$prefix/include/dravon.h" "$prefix/include/dravon_converter.h" \
+    "$prefix/lib/python3/dist-packages/dravon/__init__.py" \
     "$libdir/cmake/dravon/dravonConfig.cmake" \
     "$libdir/cmake/dravon/dravonConfigVersion.cmake" \
     "$libdir/cmake/dravon/dravonTargets.cmake" \
@@ -69,7 +126,9 @@ for f in \
     "$prefix/share/dravon/dravongb.cod" "$prefix/share/dravon/dravonbg.cod" \
     "$prefix/share/dravon/NOTICE" \
     "$prefix/share/doc/dravon/copyright" "$prefix/share/doc/dravon/LICENSE" \
-    "$prefix/share/doc/dravon/NOTICE"; do
+    "$prefix/share/doc/dravon/NOTICE" \
+    "$prefix/share/man/man1/dravon-conv.1" "$prefix/share/man/man3/dravon.3" \
+    "$prefix/share/bash-completion/completions/dravon-conv"; do
   [ -e "$f" ] || fail "missing ${f#"$work/root/"}"
 done
 soname=$(objdump -p "$libdir/libdravon.so" | awk '$1 == "SONAME" { print $2 }')
@@ -99,6 +158,12 @@ sample=$src/examples/sample-gb2312.txt
 "$build/dravon-conv" --tables "$src/data" -f gb2312 -t big5 "$sample" >"$work/built.txt"
 cmp -s "$work/packaged.txt" "$work/built.txt" || fail "the packaged dravon-conv converts otherwise"
 cmp -s "$work/packaged.txt" "$sample" && fail "the packaged dravon-conv did not convert"
+# The packaged Python module converts it the same, with the packaged
+# library and tables.
+(cd "$work" && env -u DRAVON_TABLES PYTHONPATH="$prefix/lib/python3/dist-packages" \
+    python3 -m dravon -f gb2312 -t big5 "$sample" >python.txt) || fail "the packaged module failed"
+cmp -s "$work/python.txt" "$src/examples/sample-big5.txt" ||
+  fail "the packaged module converts otherwise than examples/sample-big5.txt"
 # It found the tables under its own prefix: with the table of its default
 # mode emptied it says so, naming the file.
 cp -a "$prefix/share/dravon" "$work/tables-kept"

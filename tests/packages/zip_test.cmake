@@ -1,6 +1,6 @@
 # Opens a Windows zip the package step made and checks what a host author
 # gets: exactly the expected files in one top directory, the shipped
-# tables, header and .def as in the source, a stripped DLL for the right
+# data, headers and .def as in the source, a stripped DLL for the right
 # machine that exports the five plain names, imports only system DLLs and
 # carries the version, and a dravon.lib whose symbols Microsoft's linker
 # resolves for those names.
@@ -14,9 +14,12 @@ file(REMOVE_RECURSE ${WORK})
 file(ARCHIVE_EXTRACT INPUT ${ZIP} DESTINATION ${WORK})
 set(dir ${WORK}/${TOP})
 
+set(data_files
+  big5-to-gbk.cod doubtful-big5-gb.txt doubtful-gb-big5.txt dravonbg.cod dravongb.cod
+  gbk-to-big5.cod phrases-big5-gb.idx phrases-gb-big5.idx)
 set(expected
   LICENSE.txt NOTICE.txt README.txt dravon.def dravon.dll dravon.h dravon.lib
-  dravonbg.cod dravongb.cod libdravon.dll.a)
+  dravon_converter.h libdravon.dll.a ${data_files})
 file(GLOB_RECURSE found RELATIVE ${WORK} ${WORK}/*)
 list(TRANSFORM expected PREPEND ${TOP}/ OUTPUT_VARIABLE expected_paths)
 list(SORT found)
@@ -28,8 +31,12 @@ if(NOT found STREQUAL expected_paths)
 endif()
 
 set(failures)
-foreach(pair IN ITEMS data/dravongb.cod:dravongb.cod data/dravonbg.cod:dravonbg.cod
-                      include/dravon.h:dravon.h src/frame/dravon.def:dravon.def)
+set(pairs include/dravon.h:dravon.h include/dravon_converter.h:dravon_converter.h
+          src/frame/dravon.def:dravon.def)
+foreach(name IN LISTS data_files)
+  list(APPEND pairs data/${name}:${name})
+endforeach()
+foreach(pair IN LISTS pairs)
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 from)
   list(GET pair 1 to)

@@ -82,7 +82,7 @@ none for a phrase|以后|
 after ASCII and on the next line|ab后\n以后 后|-:1:3: 后 -> 後 (also 后)/-:2:4: 后 -> 後 (also 后)/
 several characters, an ASCII byte between|只 面|-:1:1: 只 -> 只 (also 隻 祇)/-:1:3: 面 -> 面 (also 麵)/
 CASES
-printf '后' | iconv -t GBK >in.gb
+printf '后' | iconv -f UTF-8 -t GBK >in.gb
 "$conv" -f gb2312 -t big5 --report in.gb >/dev/null 2>err
 grep -qx 'in.gb:1:1: 后 -> 後 (also 后)' err || fail "report: names the file: $(cat err)"
 
@@ -90,30 +90,30 @@ grep -qx 'in.gb:1:1: 后 -> 後 (also 后)' err || fail "report: names the file:
 # at the boundary or split by it; so long a run that reads hold back
 # their tail; and the same in Big5.
 for before in 1048574 1048575 1048573; do
-    { head -c "$before" /dev/zero | tr '\0' 'a'; printf '头发'; } | iconv -t GBK >in.gb
+    { head -c "$before" /dev/zero | tr '\0' 'a'; printf '头发'; } | iconv -f UTF-8 -t GBK >in.gb
     { head -c "$before" /dev/zero | tr '\0' 'a'; printf '頭髮'; } >expected
     "$conv" -f gbk -t big5 in.gb | iconv -f CP950 -t UTF-8 >out
     cmp -s out expected || fail "a phrase after $before bytes: $(tail -c 8 out | od -An -tx1)"
 done
 for chars in 524287 524286; do
     { yes 好 | tr -d '\n' | head -c $((3 * chars)); printf '头发'; } >text
-    iconv -t GBK text >in.gb
+    iconv -f UTF-8 -t GBK text >in.gb
     sed 's/头发$/頭髮/' text >expected
     "$conv" -f gbk -t big5 in.gb | iconv -f CP950 -t UTF-8 >out
     cmp -s out expected || fail "a phrase after $chars characters: $(tail -c 12 out | od -An -tx1)"
 done
 # The report's columns across reads: a character ending at the boundary,
 # and one split by it.
-{ head -c 1048574 /dev/zero | tr '\0' 'a'; printf '后 后'; } | iconv -t GBK >in.gb
+{ head -c 1048574 /dev/zero | tr '\0' 'a'; printf '后 后'; } | iconv -f UTF-8 -t GBK >in.gb
 "$conv" -f gbk -t big5 --report in.gb 2>err >/dev/null
 [ "$(grep -c ' -> ' err)" = 2 ] && grep -qx 'in.gb:1:1048575: 后 -> 後 (also 后)' err &&
     grep -qx 'in.gb:1:1048577: 后 -> 後 (also 后)' err ||
     fail "report across reads: $(grep ' -> ' err | tr '\n' '/')"
-{ head -c 1048575 /dev/zero | tr '\0' 'a'; printf '后'; } | iconv -t GBK >in.gb
+{ head -c 1048575 /dev/zero | tr '\0' 'a'; printf '后'; } | iconv -f UTF-8 -t GBK >in.gb
 "$conv" -f gbk -t big5 --report in.gb 2>err >/dev/null
 grep -qx 'in.gb:1:1048576: 后 -> 後 (also 后)' err ||
     fail "report of a character split by a read: $(grep ' -> ' err)"
-{ head -c 1048574 /dev/zero | tr '\0' 'a'; printf '著名'; } | iconv -t CP950 >in.b5
+{ head -c 1048574 /dev/zero | tr '\0' 'a'; printf '著名'; } | iconv -f UTF-8 -t CP950 >in.b5
 "$conv" -f big5 -t gb2312 in.b5 | tail -c 4 | iconv -f GBK -t UTF-8 >out
 [ "$(cat out)" = '著名' ] || fail "big5 to gb2312: a phrase across the read boundary: $(cat out)"
 

@@ -268,7 +268,7 @@ TEST_F(ShippedTablesTest, MarksWhatTheOtherSideLacks)
             {"AAA1, user-defined, kept", "\xAA\xA1", "\xAA\xA1"},
         },
       toGb[] = {
-          {"訢 to the square", "\xB3`", "\xA1\xF5"},
+          {"絅 to the square", "\xD6\xE7", "\xA1\xF5"},
           {"╭ to ┌", "\xA2~", "\xA9\xB0"},
           {"︰ to ∶", "\xA1J", "\xA1\xC3"},
           {"C6A1, user-defined, kept", "\xC6\xA1", "\xC6\xA1"},

@@ -54,7 +54,7 @@ CASES = [
     ("dravongb.cod", "┞", "├"),
     ("dravonbg.cod", "呎", "尺"),
     ("dravonbg.cod", "著", "着"),
-    ("dravonbg.cod", "訢", SQUARE),  # its simplified 䜣 is outside GB2312
+    ("dravonbg.cod", "絅", SQUARE),  # its simplified 䌹 is outside GB2312
     ("gbk-to-big5.cod", "镕", "鎔"),  # 朱镕基
     ("gbk-to-big5.cod", "说", "說"),
     ("gbk-to-big5.cod", "說", "說"),  # a traditional character GBK has
@@ -64,7 +64,7 @@ CASES = [
     ("gbk-to-big5.cod", "〇", "○"),  # as Big5 text writes the zero
     ("big5-to-gbk.cod", "鎔", "镕"),  # GB2312 lacks 镕, GBK has it
     ("big5-to-gbk.cod", "說", "说"),
-    ("big5-to-gbk.cod", "訢", "訢"),  # its simplified 䜣 is outside GBK too
+    ("big5-to-gbk.cod", "絅", "絅"),  # its simplified 䌹 is outside GBK too
     ("big5-to-gbk.cod", "妳", "妳"),  # GBK has it: no stand-in needed
     ("big5-to-gbk.cod", "著", "着"),
     ("big5-to-gbk.cod", "﹒", "﹒"),

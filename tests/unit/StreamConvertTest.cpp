@@ -21,7 +21,7 @@ TEST_F(StreamConvertTest, AnyCutGivesTheWholeStreamsOutput)
                 reinterpret_cast<unsigned char *>(&whole[0]), Direction::GbToBig5);
     for (size_t cut1 = 0; cut1 <= in.size(); ++cut1) {
         for (size_t cut2 = cut1; cut2 <= in.size(); ++cut2) {
-            StreamConvert stream = StartStream(Direction::GbToBig5);
+            StreamConvert stream = StartStream(PairMapOf(Direction::GbToBig5));
             std::string out(in.size() + 3, '#');
             auto *o = reinterpret_cast<unsigned char *>(&out[0]);
             const auto *p = reinterpret_cast<const unsigned char *>(in.data());

@@ -1,54 +1,78 @@
 #include "Encoding.h"
 
-#include <strings.h>
-
 #include <cstdio>
-#include <iterator>
+#include <cstring>
+#include <string>
+
+#include "dravon_converter.h"
 
 namespace dravon::conv {
 
 namespace {
 
-struct Alias {
-    const char *name;
+struct Known {
+    const char *canonical;
     Encoding encoding;
+    const char *shown;
 };
 
-// Canonical names first; -l prints them in this order.
-constexpr Alias kAliases[] = {
-    {"gb2312", Encoding::Gb2312}, {"euc-cn", Encoding::Gb2312}, {"gb", Encoding::Gb2312},
-    {"gbk", Encoding::Gbk},       {"cp936", Encoding::Gbk},     {"big5", Encoding::Big5},
-    {"big-5", Encoding::Big5},    {"cp950", Encoding::Big5},
+constexpr Known kKnown[] = {
+    {"gb2312", Encoding::Gb2312, "GB2312"},
+    {"gbk", Encoding::Gbk, "GBK"},
+    {"big5", Encoding::Big5, "Big5"},
 };
+
+// The canonical name of a group of names: its first word.
+std::string FirstWord(const char *names)
+{
+    return std::string(names, std::strcspn(names, " "));
+}
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
 Encoding EncodingNamed(const char *name)
 {
-    for (const Alias &alias : kAliases)
-        if (strcasecmp(name, alias.name) == 0)
-            return alias.encoding;
+    std::string lower(name);
+    for (char &c : lower)
+        c = Lower(c);
+    for (size_t k = 0; const char *names = dravon_encoding_names(k); ++k) {
+        const std::string list = std::string(" ") + names + " ";
+        if (lower.empty() || lower.find(' ') != std::string::npos ||
+            list.find(" " + lower + " ") == std::string::npos)
+            continue;
+        const std::string canonical = FirstWord(names);
+        for (const Known &known : kKnown)
+            if (canonical == known.canonical)
+                return known.encoding;
+    }
     return Encoding::None;
+}
+
+const char *CanonicalName(Encoding encoding)
+{
+    for (const Known &known : kKnown)
+        if (known.encoding == encoding)
+            return known.canonical;
+    return "";
 }
 
 const char *NameOf(Encoding encoding)
 {
-    switch (encoding) {
-    case Encoding::Gb2312: return "GB2312";
-    case Encoding::Gbk: return "GBK";
-    case Encoding::Big5: return "Big5";
-    case Encoding::None: break;
-    }
+    for (const Known &known : kKnown)
+        if (known.encoding == encoding)
+            return known.shown;
     return "?";
 }
 
 void PrintEncodings()
 {
-    for (size_t k = 0; k < std::size(kAliases); ++k) {
-        const bool last = k + 1 == std::size(kAliases) ||
-                          kAliases[k + 1].encoding != kAliases[k].encoding;
-        std::printf("%s%c", kAliases[k].name, last ? '\n' : ' ');
-    }
+    for (size_t k = 0; const char *names = dravon_encoding_names(k); ++k)
+        std::printf("%s\n", names);
 }
 
 }  // namespace dravon::conv

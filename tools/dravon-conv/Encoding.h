@@ -1,4 +1,5 @@
-// The encodings dravon-conv reads and writes, and the names they go by.
+// The encodings dravon-conv reads and writes, as the library names them,
+// and what its messages call them.
 #ifndef DRAVON_CONV_ENCODING_H
 #define DRAVON_CONV_ENCODING_H
 
@@ -16,6 +17,9 @@ inline bool IsGbSide(Encoding encoding)
 
 // The encoding a name stands for, case aside; None when it is unknown.
 Encoding EncodingNamed(const char *name);
+
+// The canonical name, which the library takes: "gb2312", "gbk", "big5".
+const char *CanonicalName(Encoding encoding);
 
 // The name messages use: "GB2312", "GBK", "Big5".
 const char *NameOf(Encoding encoding);

@@ -12,16 +12,16 @@ namespace dravon::conv {
 namespace {
 
 // How each side's input is read, for messages.
-const char *ReadAs(const CodeMap &map)
+const char *ReadAs(Sides sides)
 {
-    return IsGbSide(map.from) ? "GBK" : "Big5";
+    return IsGbSide(sides.from) ? "GBK" : "Big5";
 }
 
-std::string Hex(const unsigned char *bytes, unsigned n)
+std::string Hex(const unsigned char *bytes, uint32_t n)
 {
     std::string text;
     char byte[4];
-    for (unsigned i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < n; ++i) {
         std::snprintf(byte, sizeof byte, i == 0 ? "%02X" : " %02X", bytes[i]);
         text += byte;
     }
@@ -37,124 +37,96 @@ std::string Shown(Encoding encoding, const unsigned char *bytes)
     return utf8.empty() ? code : utf8 + " (" + code + ")";
 }
 
-std::string Describe(const CodeMap &map, const Finding &finding)
+std::string Describe(Sides sides, const dravon_finding &f)
 {
-    switch (finding.kind) {
-    case FindingKind::NotChar:
-        return Hex(finding.bytes, finding.n) + ": not a " + ReadAs(map) +
+    switch (f.kind) {
+    case DRAVON_FINDING_NOT_CHAR:
+        return Hex(f.input, f.input_size) + ": not a " + ReadAs(sides) +
                " character, copied unchanged";
-    case FindingKind::FourByte:
-        return Hex(finding.bytes, finding.n) +
+    case DRAVON_FINDING_FOUR_BYTE:
+        return Hex(f.input, f.input_size) +
                ": a GB18030 four-byte sequence, not a GBK character, copied unchanged";
-    case FindingKind::Square: {
-        const uint16_t square = IsGbSide(map.to) ? kGbSquare : kBig5Square;
-        const unsigned char squareBytes[2] = {static_cast<unsigned char>(square >> 8),
-                                              static_cast<unsigned char>(square)};
-        return Shown(map.from, finding.bytes) + ": no " + NameOf(map.to) +
-               " counterpart, written as " + Shown(map.to, squareBytes);
-    }
-    case FindingKind::OutsideGb2312:
-        return Shown(map.from, finding.bytes) + ": not in GB2312, copied unchanged";
+    case DRAVON_FINDING_SQUARE:
+        return Shown(sides.from, f.input) + ": no " + NameOf(sides.to) +
+               " counterpart, written as " + Shown(sides.to, f.output);
+    case DRAVON_FINDING_KEPT_GBK:
+        return Shown(sides.from, f.input) + ": not in GB2312, copied unchanged";
+    case DRAVON_FINDING_DOUBT: return f.note != nullptr ? f.note : "";
     }
     return {};
 }
 
-bool Before(const Position &a, const Position &b)
+uint64_t NotChars(const dravon_counts &counts)
 {
-    return a.line != b.line ? a.line < b.line : a.column < b.column;
-}
-
-constexpr auto Index(FindingKind kind)
-{
-    return static_cast<size_t>(kind);
-}
-
-bool CopiesIntoGb2312(const CodeMap &map)
-{
-    return map.copy && map.to == Encoding::Gb2312;
+    return counts.findings[DRAVON_FINDING_NOT_CHAR] +
+           counts.findings[DRAVON_FINDING_FOUR_BYTE];
 }
 
 }  // namespace
 
-void PrintFinding(const char *file, const CodeMap &map, const Finding &finding)
+bool IsFault(int32_t kind)
 {
-    std::fprintf(stderr, "%s:%" PRIu64 ":%" PRIu64 ": %s\n", file, finding.at.line,
-                 finding.at.column, Describe(map, finding).c_str());
+    return kind == DRAVON_FINDING_NOT_CHAR || kind == DRAVON_FINDING_FOUR_BYTE ||
+           kind == DRAVON_FINDING_SQUARE || kind == DRAVON_FINDING_KEPT_GBK;
 }
 
-void PrintFault(const char *file, const CodeMap &map, const Finding &finding)
+void PrintFinding(const char *file, Sides sides, const dravon_finding &finding)
 {
-    std::fprintf(stderr, "%s: %s:%" PRIu64 ":%" PRIu64 ": %s (--strict)\n", kProgram,
-                 file, finding.at.line, finding.at.column,
-                 Describe(map, finding).c_str());
+    std::fprintf(stderr, "%s:%" PRIu64 ":%" PRIu64 ": %s\n", file, finding.line,
+                 finding.column, Describe(sides, finding).c_str());
 }
 
-bool StrictFault(const CharStream &stream, Finding &first)
+std::string FaultMessage(const char *file, Sides sides, const dravon_finding &finding)
 {
-    bool found = false;
-    for (FindingKind kind : {FindingKind::NotChar, FindingKind::FourByte,
-                             FindingKind::Square, FindingKind::OutsideGb2312}) {
-        if (!stream.seen[Index(kind)])
-            continue;
-        if (kind == FindingKind::OutsideGb2312 && !CopiesIntoGb2312(*stream.map))
-            continue;
-        const Finding &f = stream.first[Index(kind)];
-        if (!found || Before(f.at, first.at))
-            first = f;
-        found = true;
-    }
-    return found;
+    char at[64];
+    std::snprintf(at, sizeof at, ":%" PRIu64 ":%" PRIu64 ": ", finding.line,
+                  finding.column);
+    return std::string(kProgram) + ": " + file + at + Describe(sides, finding) +
+           " (--strict)\n";
 }
 
-void PrintSummary(const char *file, const CharStream &stream)
+void PrintSummary(const char *file, Sides sides, const dravon_counts &counts,
+                  uint64_t firstLine, uint64_t firstColumn)
 {
-    const CodeMap &map = *stream.map;
     std::string parts;
-    const uint64_t notChars = stream.count[Index(FindingKind::NotChar)] +
-                              stream.count[Index(FindingKind::FourByte)];
+    const uint64_t notChars = NotChars(counts);
     if (notChars > 0) {
-        const Finding *first = &stream.first[Index(FindingKind::NotChar)];
-        const Finding &four = stream.first[Index(FindingKind::FourByte)];
-        if (!stream.seen[Index(FindingKind::NotChar)] ||
-            (stream.seen[Index(FindingKind::FourByte)] && Before(four.at, first->at)))
-            first = &four;
         char text[160];
-        std::snprintf(text, sizeof text,
-                      "not %s: %" PRIu64
-                      " byte sequence%s copied unchanged, the first at line"
-                      " %" PRIu64 ", column %" PRIu64,
-                      ReadAs(map), notChars, notChars == 1 ? "" : "s", first->at.line,
-                      first->at.column);
+        std::snprintf(
+            text, sizeof text,
+            "not %s: %" PRIu64 " byte sequence%s copied unchanged, the first at line"
+            " %" PRIu64 ", column %" PRIu64,
+            ReadAs(sides), notChars, notChars == 1 ? "" : "s", firstLine, firstColumn);
         parts = text;
     }
-    const uint64_t outside = stream.count[Index(FindingKind::OutsideGb2312)];
+    const uint64_t kept = counts.findings[DRAVON_FINDING_KEPT_GBK];
+    const uint64_t outside = counts.findings[DRAVON_FINDING_OUTSIDE_LABEL] + kept;
     if (outside > 0) {
         char text[160];
-        const char *kept = CopiesIntoGb2312(map) ? ", copied unchanged" : "";
         const char *verdict =
-            map.from == Encoding::Gb2312 ? "the file is GBK" : "the output is GBK";
+            sides.from == Encoding::Gb2312 ? "the file is GBK" : "the output is GBK";
         std::snprintf(text, sizeof text, "%" PRIu64 " character%s outside GB2312%s: %s",
-                      outside, outside == 1 ? "" : "s", kept, verdict);
+                      outside, outside == 1 ? "" : "s",
+                      kept > 0 ? ", copied unchanged" : "", verdict);
         parts += (parts.empty() ? "" : "; ") + std::string(text);
     }
     if (!parts.empty())
         std::fprintf(stderr, "%s: %s: %s\n", kProgram, file, parts.c_str());
 }
 
-void AddTotals(Totals &totals, const CharStream &stream)
+void AddTotals(Totals &totals, const dravon_counts &counts)
 {
-    totals.bytes += stream.bytes;
-    totals.chars += stream.chars;
-    totals.squares += stream.count[Index(FindingKind::Square)];
-    totals.notChars += stream.count[Index(FindingKind::NotChar)] +
-                       stream.count[Index(FindingKind::FourByte)];
+    totals.bytes += counts.bytes;
+    totals.chars += counts.characters;
+    totals.squares += counts.findings[DRAVON_FINDING_SQUARE];
+    totals.notChars += NotChars(counts);
 }
 
-void PrintTotals(const Totals &totals, const CodeMap &map)
+void PrintTotals(const Totals &totals, Sides sides)
 {
     std::fprintf(stderr, "%s: read %" PRIu64 " bytes, %" PRIu64 " two-byte characters\n",
                  kProgram, totals.bytes, totals.chars);
-    if (map.copy)
+    if (IsGbSide(sides.from) == IsGbSide(sides.to))
         std::fprintf(stderr, "%s: copied, nothing converted\n", kProgram);
     else
         std::fprintf(stderr,
@@ -164,7 +136,7 @@ void PrintTotals(const Totals &totals, const CodeMap &map)
     if (totals.notChars > 0)
         std::fprintf(
             stderr, "%s: not %s, copied unchanged: %" PRIu64 " byte sequence%s\n",
-            kProgram, ReadAs(map), totals.notChars, totals.notChars == 1 ? "" : "s");
+            kProgram, ReadAs(sides), totals.notChars, totals.notChars == 1 ? "" : "s");
 }
 
 }  // namespace dravon::conv

@@ -2,23 +2,35 @@
 // dravon tables, whatever the code page of the machine.
 #include <signal.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "Diagnostics.h"
 #include "Inputs.h"
-#include "Modes.h"
 #include "Options.h"
 #include "Output.h"
+#include "Run.h"
 
 using namespace dravon::conv;
 
 namespace {
 
+// What --help, --version and -l printed reached standard output, or the
+// write failed like any other.
+int Flushed()
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    Complain("standard output", Reason(errno));
+    return kFailed;
+}
+
 int Convert(const Options &options)
 {
     if (!CheckInputs(options.files))
         return kFailed;
-    if (!(options.byChar ? PrepareByChar(options) : PrepareDefault(options)))
+    if (!PrepareRun(options))
         return kFailed;
     Output output;
     if (!OpenOutput(output, options.output))
@@ -30,8 +42,7 @@ int Convert(const Options &options)
         const int fd = OpenInput(files[k]);
         bool ok = fd >= 0;
         if (ok) {
-            ok = options.byChar ? ConvertByChar(fd, files[k], output)
-                                : ConvertDefault(fd, files[k], output);
+            ok = ConvertInput(fd, files[k], output);
             CloseInput(fd);
         }
         if (!ok) {
@@ -41,10 +52,7 @@ int Convert(const Options &options)
     }
     if (!CommitOutput(output))
         return kFailed;
-    if (options.byChar)
-        FinishByChar();
-    else
-        FinishDefault();
+    FinishRun();
     return 0;
 }
 
@@ -52,14 +60,16 @@ int Convert(const Options &options)
 
 int main(int argc, char **argv)
 {
-    // A closed pipe is a write error to report, not a silent death.
+    // A closed pipe and a file size limit (ulimit -f) are write errors to
+    // report, after which a temporary file is removed, not silent deaths.
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
     Options options;
     std::string message;
     switch (ParseOptions(argc, argv, options, message)) {
-    case Action::Help: PrintHelp(); return 0;
-    case Action::Version: PrintVersion(); return 0;
-    case Action::List: PrintEncodings(); return 0;
+    case Action::Help: PrintHelp(); return Flushed();
+    case Action::Version: PrintVersion(); return Flushed();
+    case Action::List: PrintEncodings(); return Flushed();
     case Action::UsageError: ComplainUsage(message); return kUsage;
     case Action::Convert: break;
     }

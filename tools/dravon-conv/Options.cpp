@@ -4,13 +4,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace dravon::conv {
 
 namespace {
 
 // Values of the options that have no short form.
-enum : int { kTables = 256, kReport, kStrict, kByChar, kHelp, kVersion };
+enum : int { kTables = 256, kReport, kStrict, kByChar };
 
 constexpr option kLongOptions[] = {
     {"from-code", required_argument, nullptr, 'f'},
@@ -21,13 +22,13 @@ constexpr option kLongOptions[] = {
     {"report", no_argument, nullptr, kReport},
     {"strict", no_argument, nullptr, kStrict},
     {"by-char", no_argument, nullptr, kByChar},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
 
 // The leading ':' makes a missing value ':' rather than '?'.
-constexpr const char *kShortOptions = ":f:t:o:l";
+constexpr const char *kShortOptions = ":f:t:o:lhV";
 
 std::string MissingValue(int option)
 {
@@ -43,10 +44,40 @@ bool SetEncoding(const char *value, Encoding &encoding, std::string &message)
 {
     encoding = EncodingNamed(value);
     if (encoding == Encoding::None) {
-        message = std::string("unknown encoding '") + value + "'";
+        message = std::string("unknown encoding '") + value +
+                  "'; 'dravon-conv -l' lists the names";
         return false;
     }
     return true;
+}
+
+// What is wrong with a long option that getopt refused: arg is "--NAME"
+// or "--NAME=VALUE", where NAME may be an abbreviation.
+std::string LongOptionError(const char *arg)
+{
+    const std::string_view text(arg + 2);
+    const std::string_view name = text.substr(0, text.find('='));
+    std::vector<std::string_view> matches;
+    for (const option *o = kLongOptions; o->name != nullptr; ++o) {
+        const std::string_view candidate(o->name);
+        if (candidate == name) {
+            matches = {candidate};
+            break;
+        }
+        if (!name.empty() && candidate.substr(0, name.size()) == name)
+            matches.push_back(candidate);
+    }
+    if (matches.empty())
+        return "unknown option '--" + std::string(name) + "'";
+    if (matches.size() > 1) {
+        std::string message =
+            "option '--" + std::string(name) + "' is ambiguous; it may be";
+        for (const std::string_view match : matches)
+            message += " '--" + std::string(match) + "'";
+        return message;
+    }
+    // The one option it names was given a value.
+    return "option '--" + std::string(matches[0]) + "' takes no value";
 }
 
 // What is wrong with a command line whose options each parsed.
@@ -105,19 +136,20 @@ Action ParseOptions(int argc, char **argv, Options &options, std::string &messag
         case kReport: options.report = true; break;
         case kStrict: options.strict = true; break;
         case kByChar: options.byChar = true; break;
-        case kHelp: return Action::Help;
-        case kVersion: return Action::Version;
+        case 'h': return Action::Help;
+        case 'V': return Action::Version;
         case ':': message = MissingValue(optopt); return Action::UsageError;
         default:
-            // A short option getopt does not know is in optopt; a long one
-            // (unknown, ambiguous or given a value it takes none of) only
-            // in the argument just read.
-            if (optopt != 0 && optopt < kTables)
+            // A short option getopt does not know is in optopt.  A long one
+            // (unknown, ambiguous, or one of ours given a value it takes
+            // none of, whose value is then in optopt) is the argument just
+            // read.
+            if (optopt != 0 && optopt < kTables &&
+                (optopt == ':' || std::strchr(kShortOptions, optopt) == nullptr))
                 message =
                     std::string("unknown option '-") + static_cast<char>(optopt) + "'";
             else
-                message =
-                    std::string("unknown or ambiguous option '") + argv[optind - 1] + "'";
+                message = LongOptionError(argv[optind - 1]);
             return Action::UsageError;
         }
     }
@@ -149,8 +181,8 @@ void PrintHelp()
         "      --by-char         the library's own scan and tables, byte for byte what\n"
         "                        a host of the library gets (gb2312 and big5 only)\n"
         "  -l, --list            list the encoding names\n"
-        "      --help            show this help\n"
-        "      --version         show the version\n"
+        "  -h, --help            show this help\n"
+        "  -V, --version         show the version\n"
         "\n"
         "Names: gb2312 (euc-cn, gb), gbk (cp936), big5 (big-5, cp950), in any case.\n"
         "Input labelled gb2312 or gbk is read as GBK, big5 as code page 950; a byte\n"

@@ -3,78 +3,21 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
-#include <iterator>
 #include <vector>
-
-#include "tables/PairRule.h"
 
 namespace dravon::conv {
 
-namespace {
-
-void CountPair(Tally &tally, unsigned char lead, unsigned char trail)
+void CountKept(Tally &tally, const dravon_finding &finding)
 {
-    ++tally.chars;
-    if (tally.table == nullptr)
-        return;
-    if (CounterpartOf(*tally.table, tally.keyLayout, lead, trail) != nullptr) {
-        ++tally.converted;
-    } else {
-        ++tally.kept;
-        ++tally.keptByCode[lead << 8 | trail];
-    }
+    ++tally.keptByCode[finding.input[0] << 8 | finding.input[1]];
 }
 
-}  // namespace
-
-void StartTally(Tally &tally, const CharTbl *table, KeyLayout keyLayout)
+void AddCounts(Tally &tally, const dravon_counts &counts)
 {
-    tally.table = table;
-    tally.keyLayout = keyLayout;
-    tally.held = false;
-    tally.heldByte = 0;
-    tally.bytes = tally.chars = tally.converted = tally.kept = tally.loneLeads = 0;
-    std::fill(std::begin(tally.keptByCode), std::end(tally.keptByCode), 0);
-}
-
-void CountChunk(Tally &tally, const unsigned char *in, size_t n)
-{
-    tally.bytes += n;
-    size_t i = 0;
-    if (tally.held && n > 0) {
-        tally.held = false;
-        if (in[0] == 0) {
-            ++tally.loneLeads;
-        } else {
-            CountPair(tally, tally.heldByte, in[0]);
-            i = 1;
-        }
-    }
-    while (i < n) {
-        const unsigned char lead = in[i];
-        if (lead < 0xA0) {
-            ++i;
-        } else if (i + 1 == n) {
-            tally.held = true;
-            tally.heldByte = lead;
-            ++i;
-        } else if (in[i + 1] == 0) {
-            // A NUL ends a string and is never a trail byte.
-            ++tally.loneLeads;
-            ++i;
-        } else {
-            CountPair(tally, lead, in[i + 1]);
-            i += 2;
-        }
-    }
-}
-
-void FinishInput(Tally &tally)
-{
-    if (tally.held) {
-        tally.held = false;
-        ++tally.loneLeads;
-    }
+    tally.bytes += counts.bytes;
+    tally.chars += counts.characters;
+    tally.kept += counts.findings[DRAVON_FINDING_KEPT_PAIR];
+    tally.loneLeads += counts.findings[DRAVON_FINDING_LONE_LEAD];
 }
 
 void PrintReport(const Tally &tally)
@@ -82,13 +25,13 @@ void PrintReport(const Tally &tally)
     std::fprintf(stderr,
                  "dravon-conv: read %" PRIu64 " bytes, %" PRIu64 " two-byte characters\n",
                  tally.bytes, tally.chars);
-    if (tally.table == nullptr)
+    if (tally.copy)
         std::fputs("dravon-conv: copied, nothing converted\n", stderr);
     else
         std::fprintf(stderr,
                      "dravon-conv: converted %" PRIu64 ", kept %" PRIu64
                      " for want of a counterpart\n",
-                     tally.converted, tally.kept);
+                     tally.chars - tally.kept, tally.kept);
     std::vector<uint32_t> codes;
     for (uint32_t code = 0; code < 0x10000; ++code)
         if (tally.keptByCode[code] != 0)

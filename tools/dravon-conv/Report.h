@@ -1,37 +1,28 @@
-// The figures of --report, counted in a pass of their own so that a run
-// without --report pays nothing for them.
+// The figures of --report for --by-char, from the converter's counts and
+// the characters it kept.
 #ifndef DRAVON_CONV_REPORT_H
 #define DRAVON_CONV_REPORT_H
 
-#include <cstddef>
 #include <cstdint>
 
-#include "tables/CharTbl.h"
+#include "dravon_converter.h"
 
 namespace dravon::conv {
 
 struct Tally {
-    const CharTbl *table;  // null when the run copies
-    KeyLayout keyLayout;
-    bool held;  // a lead byte at the end of the last piece
-    unsigned char heldByte;
+    bool copy;  // FROM equals TO: nothing is converted
     uint64_t bytes;
-    uint64_t chars;  // two-byte characters
-    uint64_t converted;
+    uint64_t chars;      // two-byte characters
     uint64_t kept;       // characters the table has no counterpart for
     uint64_t loneLeads;  // lead bytes with no trail byte, copied
     uint64_t keptByCode[0x10000];
 };
 
-// Starts counting; table is null for a copy.
-void StartTally(Tally &tally, const CharTbl *table, KeyLayout keyLayout);
+// A character kept for want of a counterpart (DRAVON_FINDING_KEPT_PAIR).
+void CountKept(Tally &tally, const dravon_finding &finding);
 
-// Counts the next n bytes of the current input, pairing bytes as the scan
-// does, across pieces.
-void CountChunk(Tally &tally, const unsigned char *in, size_t n);
-
-// Ends the current input: a lead byte still held had no trail byte.
-void FinishInput(Tally &tally);
+// The counts of one input.
+void AddCounts(Tally &tally, const dravon_counts &counts);
 
 // Writes the figures to standard error.
 void PrintReport(const Tally &tally);

@@ -1,15 +1,12 @@
 #include "TableSearch.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
 
 #include "Diagnostics.h"
-#include "tables/LoadCharTbl.h"
 
 namespace dravon::conv {
 
@@ -34,67 +31,31 @@ std::vector<Place> PlacesToLook(const char *tablesDir)
     return places;
 }
 
-bool HoldsRecords(const CharTbl &table)
-{
-    for (const auto &entry : table.entry)
-        if (entry[0] != 0 || entry[1] != 0)
-            return true;
-    return false;
-}
-
-// Loads the file at path, which exists.
-bool LoadFrom(const std::string &path, CharTbl &table)
-{
-    // The loader takes any file it can open, a directory included; look at
-    // what is there first, to say what is wrong with it.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        Complain(path, Reason(errno));
-        return false;
-    }
-    struct stat st;
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    close(fd);
-    if (!regular) {
-        Complain(path, "not a regular file");
-        return false;
-    }
-    if (LoadCharTbl(path.c_str(), table) == 0) {
-        Complain(path, Reason(errno));
-        return false;
-    }
-    // An empty table would convert nothing and say nothing.
-    if (!HoldsRecords(table)) {
-        Complain(path, "the table file holds no records");
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-bool FindDataFile(const char *fileName, const char *kind, const char *tablesDir,
-                  std::string &path)
+bool FindDataDir(const char *tableFile, const char *tablesDir, std::string &dir)
 {
-    const std::vector<Place> places = PlacesToLook(tablesDir);
     std::string looked;
-    for (const Place &place : places) {
-        path = place.dir + "/" + fileName;
+    for (const Place &place : PlacesToLook(tablesDir)) {
+        const std::string path = place.dir + "/" + tableFile;
         struct stat st;
-        if (stat(path.c_str(), &st) == 0 || errno != ENOENT)
+        const bool there = stat(path.c_str(), &st) == 0;
+        if (there || errno != ENOENT) {
+            // The library opens anything fopen opens; what is no file
+            // is said here, by what it is.
+            if (there && !S_ISREG(st.st_mode)) {
+                Complain(path, "not a regular file");
+                return false;
+            }
+            dir = place.dir;
             return true;
+        }
         if (!looked.empty())
             looked += ", ";
         looked += place.dir + " (" + place.why + ")";
     }
-    Complain(fileName, std::string("no such ") + kind + "; looked in " + looked);
+    Complain(tableFile, "no such table file; looked in " + looked);
     return false;
-}
-
-bool LoadTable(const char *fileName, const char *tablesDir, CharTbl &table)
-{
-    std::string path;
-    return FindDataFile(fileName, "table file", tablesDir, path) && LoadFrom(path, table);
 }
 
 }  // namespace dravon::conv

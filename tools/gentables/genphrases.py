@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the phrase data of dravon-conv's default mode from OpenCC's
-dictionaries and the shipped code tables.
+dictionaries (third_party/opencc) and the shipped code tables.
 
 For each direction it writes three files into data/:
 
@@ -16,23 +16,23 @@ For each direction it writes three files into data/:
   counterparts: its code in hex, a tab, and "后 -> 後 (also 后)" in UTF-8.
 
 GB2312 to Big5 follows OpenCC's s2tw: STPhrases, then TWVariants where
-CP950 holds the Taiwan form.  Big5 to GB2312 follows tw2s:
-TWVariantsRevPhrases and TWVariantsRev, then TSPhrases and TSCharacters.
-Only phrases that keep their length, whose characters both encodings hold,
-and that cover a character with several counterparts are kept; of the
-rest, only those that change what the table alone writes (see --all).
+CP950 holds the Taiwan form, except in the phrases of TWVariantsPhrases.
+Big5 to GB2312 follows tw2s: TWVariantsRevPhrases and TWVariantsRev,
+then TSPhrases and TSCharacters.  Only phrases that keep their length,
+whose characters both encodings hold, and that cover a character with
+several counterparts are kept; with --changing-only, only those that
+change what the table alone writes.
 The same sources always give the same bytes.
 """
 
 import argparse
 import os
-import struct
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gentables import (Iconv, export_opencc, is_hanzi, is_private_use,  # noqa: E402
-                       rule_lines)
+from gentables import (Iconv, is_hanzi, is_private_use, read_opencc_dict,  # noqa: E402
+                       reverse_dict, rule_lines)
+from phraseindex import index  # noqa: E402
 
 
 GBK_CODES = [(lead << 8) | trail for lead in range(0x81, 0xFF)
@@ -65,13 +65,10 @@ def fail(message):
 # --- Sources -----------------------------------------------------------------
 
 def read_charset(iconv, charset, codes):
-    """Character-to-code map of the two-byte characters of a charset; the
-    lower code where two share a character, none in the Private Use Area."""
-    to_code = {}
-    for code, ch in sorted(iconv.decode_codes(charset, codes).items()):
-        if not is_private_use(ch) and ord(ch) >= 0x80:
-            to_code.setdefault(ch, code)
-    return to_code
+    """The two-byte characters of a charset, code to character; none in
+    the Private Use Area."""
+    return {code: ch for code, ch in iconv.decode_codes(charset, codes).items()
+            if not is_private_use(ch) and ord(ch) >= 0x80}
 
 
 def read_table(path, codes):
@@ -157,9 +154,14 @@ def table_output(src, tables):
 class Coder:
     """Characters to a charset's bytes and back."""
 
-    def __init__(self, to_code):
-        self.to_code = to_code
-        self.to_char = {code: ch for ch, code in to_code.items()}
+    def __init__(self, decoded):
+        # Every code that is a character; a character is written as the
+        # lower of the codes that share it.
+        self.codes = decoded
+        self.to_code = {}
+        for code, ch in sorted(decoded.items()):
+            self.to_code.setdefault(ch, code)
+        self.to_char = {code: ch for ch, code in self.to_code.items()}
 
     def __contains__(self, ch):
         return ch in self.to_code
@@ -256,6 +258,13 @@ def build(phrases, chars, src, dst, tables, raw, square, keep_all):
                       % (src.to_code[ch], ch, dst.decode(written), " ".join(others)))
     for s, (d, _, _) in kept.items():
         lines[s] = d
+    # A line whose source is no character of the input encoding would
+    # never apply: the reading by structure keeps such codes as they are.
+    for s in lines:
+        for i in range(0, len(s), 2):
+            if s[i] << 8 | s[i + 1] not in src.codes:
+                fail("%s of the phrase data is not a character of the input "
+                     "encoding" % s[i:i + 2].hex().upper())
     # The doubtful characters first: the loader knows them before it reads
     # the phrases that cover them.
     order = sorted(lines, key=lambda s: (len(s) > 2, s))
@@ -266,6 +275,9 @@ def effective(table, forms, src, dst):
     """A table with each target character in the form of forms."""
     out = dict(table)
     for code, pair in table.items():
+        if code not in src.codes:
+            # Not a character of the source: its bytes pass unchanged.
+            continue
         ch = dst.decode(pair)
         if ch in forms and forms[ch] in dst and not (
                 # A character of the source charset that the other side
@@ -273,87 +285,6 @@ def effective(table, forms, src, dst):
                 ch == src.decode(bytes([code >> 8, code & 0xFF]))):
             out[code] = dst.encode(forms[ch])
     return out
-
-
-def taiwan(text, forms, dst):
-    """text with each character in the form Taiwan writes, where the
-    target holds that form."""
-    return "".join(forms[c] if c in forms and forms[c] in dst else c
-                   for c in text)
-
-
-M32 = 0xFFFFFFFF
-
-
-def mix(key):
-    """The hash that picks a group's slot (Phrases.cpp's Hash)."""
-    key ^= key >> 16
-    key = key * 0x85EBCA6B & M32
-    key ^= key >> 13
-    key = key * 0xC2B2AE35 & M32
-    return key ^ (key >> 16)
-
-
-def filter_hash(key4, doubt, distance):
-    """The filter's hash (Phrases.h's FilterHash); its top bits pick the
-    bit."""
-    h = (key4 * 0x9E3779B1 + ((doubt << 5) | distance) * 0x85EBCA77) & M32
-    h ^= h >> 15
-    return h * 0x2C1B3C6D & M32
-
-
-def index(lines):
-    """The phrase data as dravon-conv reads it: its lookup tables made
-    here, so that loading is one read (layout in data/README.md)."""
-    singles = [line for line in lines if len(line) == 6]
-    phrases = [line for line in lines if len(line) > 6]
-    single = {}
-    for line in singles:
-        single[line[0] << 8 | line[1]] = line[3] << 8 | line[4]
-    offsets = dict.fromkeys(single, 0)
-    places = []  # (first two characters, doubtful character, distance)
-    groups = []
-    text = bytearray()
-    for line in phrases:
-        n = (len(line) - 2) // 2
-        key4 = int.from_bytes(line[:4], "big")
-        for i in range(0, n, 2):
-            key = line[i] << 8 | line[i + 1]
-            if key in single:
-                offsets[key] |= 1 << (i // 2)
-                places.append((key4, key, i // 2))
-        if not groups or groups[-1][0] != key4:
-            groups.append([key4, len(text), 0])
-        groups[-1][2] += 1
-        text += line
-    size = 16
-    while size < 2 * len(groups):
-        size *= 2
-    slots = [(0, 0, 0)] * size
-    for key4, begin, count in groups:
-        h = mix(key4) & (size - 1)
-        while slots[h][0] != 0:
-            h = (h + 1) & (size - 1)
-        slots[h] = (key4, begin, count)
-    # Sixteen bits a place: few false hits, and the small data's filter
-    # stays small.
-    log2 = min(max(10, (16 * len(places) - 1).bit_length()), 20)
-    bits = bytearray((1 << log2) // 8)
-    for place in places:
-        bit = filter_hash(*place) >> (32 - log2)
-        bits[bit // 8] |= 1 << (bit % 8)
-    longest = max([(len(line) - 2) // 4 for line in phrases] + [0])
-    out = bytearray(b"DRAVONPX")
-    out += struct.pack("<7I", 1, longest, len(single), size, len(phrases), len(text), log2)
-    for key in sorted(single):
-        out += struct.pack("<HHI", key, single[key], offsets[key])
-    out += bits
-    for key4, begin, count in slots:
-        if count > 0xFF or begin > 0xFFFFFF:
-            fail("too many phrases start with the same two characters")
-        out += struct.pack("<2I", key4, begin << 8 | count)
-    out += text
-    return bytes(out)
 
 
 def main():
@@ -375,11 +306,10 @@ def main():
     codes = {"GBK": GBK_CODES, "EUC-CN": GB2312_CODES, "CP950": CP950_CODES}
     coders = {name: Coder(read_charset(iconv, name, c)) for name, c in codes.items()}
     gb_src, gb2312, cp950 = coders[SOURCE["gb-big5"]], coders["EUC-CN"], coders["CP950"]
-    with tempfile.TemporaryDirectory(prefix="genphrases-") as workdir:
-        d = {n: export_opencc(n, workdir) for n in (
-            "STPhrases", "STCharacters", "TWVariants", "TWPhrases",
-            "TWPhrasesRev", "TSPhrases", "TSCharacters", "TWVariantsRev",
-            "TWVariantsRevPhrases")}
+    d = {n: read_opencc_dict(n) for n in (
+        "STPhrases", "STCharacters", "TWVariants", "TWVariantsPhrases", "TWPhrases",
+        "TWPhrasesRev", "TSPhrases", "TSCharacters", "TWVariantsRevPhrases")}
+    d["TWVariantsRev"] = reverse_dict(d["TWVariants"])
     raw = {direction: [read_table(os.path.join(args.data, f), codes)
                        for f, codes in files]
            for direction, files in TABLES.items()}
@@ -393,10 +323,14 @@ def main():
         while forms[k] in forms and forms[forms[k]] != forms[k]:
             forms[k] = forms[forms[k]]
     gb_tables = [effective(t, forms, gb_src, cp950) for t in raw["gb-big5"]]
-    s2t_chars = {k: [taiwan(c, forms, cp950) for c in v]
+    # Text in the forms Taiwan writes, where CP950 holds them, except in
+    # the phrases of TWVariantsPhrases, which keep theirs.
+    taiwan = Converter(d["TWVariantsPhrases"],
+                       [(k, [v]) for k, v in sorted(forms.items()) if v in cp950]).convert
+    s2t_chars = {k: [taiwan(c) for c in v]
                  for k, v in d["STCharacters"] if len(k) == 1}
     extra = read_extra(os.path.join(args.data, "phrases-extra.txt"))
-    gb_phrases = [(k, taiwan(v[0], forms, cp950)) for k, v in d["STPhrases"]]
+    gb_phrases = [(k, taiwan(v[0])) for k, v in d["STPhrases"]]
     # Taiwan's own words, from OpenCC's lists of them, where their
     # simplified form is no phrase of STPhrases: 游標 is 游标 simplified.
     rev = Converter(d["TWVariantsRevPhrases"], d["TWVariantsRev"])
@@ -408,7 +342,7 @@ def main():
                     | {k for k, _ in d["TWPhrasesRev"]}):
         simplified = t2s.convert(rev.convert(w))
         if len(simplified) == len(w) > 1:
-            words.setdefault(simplified, set()).add(taiwan(w, forms, cp950))
+            words.setdefault(simplified, set()).add(taiwan(w))
     words = {k: v.pop() for k, v in words.items() if len(v) == 1}
     by_first = {}
     for k in words:
@@ -429,7 +363,7 @@ def main():
 
     # Big5 to GB2312, with tw2s's two steps applied to each phrase.
     keys = [k for k, _ in d["TWVariantsRevPhrases"]]
-    keys += [taiwan(k, forms, cp950) for k, _ in d["TSPhrases"]]
+    keys += [taiwan(k) for k, _ in d["TSPhrases"]]
     keys += [k for k, _ in d["TSPhrases"]]
     b5_phrases = [(k, t2s.convert(rev.convert(k))) for k in keys]
     t2s_chars = {k: v for k, v in d["TSCharacters"] if len(k) == 1}

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Generates dravon's code tables from the public mapping data installed on
-a Debian system: dravongb.cod and dravonbg.cod (GB2312 and Big5, the tables
-the library reads) and gbk-to-big5.cod and big5-to-gbk.cod (GBK and the
-whole of code page 950, for dravon-conv's reading of real files).  Sources:
+"""Generates dravon's code tables from public mapping data, installed on a
+Debian system or committed in third_party/: dravongb.cod and dravonbg.cod
+(GB2312 and Big5, the tables the library reads) and gbk-to-big5.cod and
+big5-to-gbk.cod (GBK and the whole of code page 950, for dravon-conv's
+reading of real files).  Sources:
 
 - glibc's iconv, for the code-to-Unicode mapping of GB2312 (EUC-CN), GBK
   and Big5 (CP950), called through libc itself;
-- OpenCC's character dictionaries STCharacters and TSCharacters, exported to
-  text by opencc_dict;
+- OpenCC's character dictionaries STCharacters and TSCharacters, as
+  third_party/opencc holds them (a release of OpenCC's own sources);
 - Unihan's kTraditionalVariant and kSimplifiedVariant;
 - data/symbols.txt and data/overrides.txt of this repository.
 
@@ -22,16 +23,15 @@ import bz2
 import ctypes
 import ctypes.util
 import os
-import subprocess
 import sys
-import tempfile
 import unicodedata
 
 GB_CHARSET = "EUC-CN"
 GBK_CHARSET = "GBK"
 BIG5_CHARSET = "CP950"
 
-OPENCC_DIR = "/usr/share/opencc"
+OPENCC_DIR = os.path.normpath(os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "third_party", "opencc"))
 UNIHAN_VARIANTS = "/usr/share/unicode/Unihan_Variants.txt.bz2"
 
 # A record for a code that is not a character of the source charset: the
@@ -130,40 +130,48 @@ def read_charset(iconv, charset, codes):
     return to_char, to_code
 
 
-def export_opencc(name, workdir):
-    """One OpenCC dictionary as (key, candidates) pairs in file order,
-    exported to text with opencc_dict; candidates in OpenCC's order."""
+def read_opencc_dict(name, directory=OPENCC_DIR):
+    """One of OpenCC's dictionary sources, directory/NAME.txt, as (key,
+    candidates) pairs in file order; candidates in OpenCC's order.  Lines
+    starting with # (comments and OpenCC's annotations) and blank lines
+    are skipped; any other line must be KEY, a tab and candidates
+    separated by spaces."""
     program = os.path.splitext(os.path.basename(sys.argv[0]))[0]
-    text = os.path.join(workdir, name + ".txt")
-    source = os.path.join(OPENCC_DIR, name + ".ocd2")
-    if not os.path.isfile(source):
-        sys.exit("%s: %s is missing; install libopencc-data" % (program, source))
-    try:
-        subprocess.run(["opencc_dict", "-i", source, "-o", text, "-f", "ocd2", "-t", "text"],
-                       check=True, stdout=subprocess.DEVNULL)
-    except FileNotFoundError:
-        sys.exit("%s: opencc_dict not found; install opencc" % program)
-    except subprocess.CalledProcessError as e:
-        sys.exit("%s: opencc_dict failed on %s: %s" % (program, source, e))
+    path = os.path.join(directory, name + ".txt")
+    if not os.path.isfile(path):
+        sys.exit("%s: %s is missing; see third_party/opencc/README.md" % (program, path))
     entries = []
-    with open(text, encoding="utf-8") as f:
-        for line in f:
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
             line = line.rstrip("\n")
-            if not line:
+            if not line or line.startswith("#"):
                 continue
             key, tab, values = line.partition("\t")
-            candidates = [v for v in values.split(" ") if v]
-            if not tab or not candidates:
-                sys.exit("%s: %s: malformed line %r" % (program, name, line))
+            candidates = values.split(" ")
+            if not tab or not key or "" in candidates:
+                sys.exit("%s: %s:%d: expected KEY, a tab and candidates separated "
+                         "by spaces" % (program, path, number))
             entries.append((key, candidates))
     return entries
 
 
-def read_opencc(name, workdir):
+def reverse_dict(entries):
+    """A dictionary read the other way, as OpenCC makes its reverse
+    dictionaries (TWVariantsRev from TWVariants): each candidate becomes a
+    key whose candidates are the keys naming it, in file order; sorted by
+    key."""
+    reverse = {}
+    for key, candidates in entries:
+        for c in candidates:
+            reverse.setdefault(c, []).append(key)
+    return sorted(reverse.items())
+
+
+def read_opencc(name):
     """One OpenCC character dictionary as a map from one character to its
     one-character candidates, in OpenCC's order."""
     result = {}
-    for key, values in export_opencc(name, workdir):
+    for key, values in read_opencc_dict(name):
         candidates = [v for v in values if len(v) == 1]
         if len(key) == 1 and candidates:
             result[key] = candidates
@@ -594,9 +602,8 @@ def main():
     # that a GB2312 choice is written as the GB2312 table writes it.
     gbk_target = dict(gbk_code)
     gbk_target.update(gb_code)
-    with tempfile.TemporaryDirectory(prefix="gentables-") as workdir:
-        s2t = read_opencc("STCharacters", workdir)
-        t2s = read_opencc("TSCharacters", workdir)
+    s2t = read_opencc("STCharacters")
+    t2s = read_opencc("TSCharacters")
     unihan_trad, unihan_simp = read_unihan()
     sym_gb2b5, sym_b52gb = read_rules_file(os.path.join(args.data, "symbols.txt"))
     over_gb2b5, over_b52gb = read_rules_file(os.path.join(args.data, "overrides.txt"))

@@ -1,0 +1,231 @@
+/* dravon_converter.h: dravon's converter for files as they occur.
+ *
+ * Where dravon.h converts NUL-terminated strings one two-byte character
+ * at a time, a converter reads a stream of any size, given in pieces of
+ * any size: GB2312 and GBK input as GBK (code page 936), Big5 input as
+ * code page 950, each by its encoding's structure, so that a byte that is
+ * no character is copied and never shifts what follows; runs of Chinese
+ * characters converted by phrases where a character has several
+ * counterparts; a character the output side lacks written as that side's
+ * white square; and what it saw told by line and column through a
+ * callback.  DRAVON_BY_CHAR converts instead exactly as dravon.h does on
+ * a system of code page 936, with the same two tables, byte for byte.
+ * Neither depends on the system's code page.
+ *
+ * A converter reads its tables and phrase data from one directory when it
+ * is opened and keeps all its state itself: any number may be open in one
+ * process, with different encodings and data, each used by one thread at
+ * a time.  It never touches the state of the five functions of dravon.h.
+ *
+ * Every function that can fail returns DRAVON_OK (0) or a negative
+ * DRAVON_ERROR_* code; dravon_strerror says a code in words.  The library
+ * prints nothing. */
+#ifndef DRAVON_CONVERTER_H
+#define DRAVON_CONVERTER_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "dravon.h" /* DRAVON_API, DRAVON_CALL */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct dravon_converter dravon_converter;
+
+/* Results. */
+#define DRAVON_OK 0
+/* A null pointer where one is needed, or a converter already closed. */
+#define DRAVON_ERROR_ARGUMENT (-1)
+/* Memory ran out. */
+#define DRAVON_ERROR_NOMEM (-2)
+/* An encoding name that dravon_encoding_names does not list. */
+#define DRAVON_ERROR_ENCODING (-3)
+/* Two known encodings this converter does not convert between, such as
+ * gbk with DRAVON_BY_CHAR. */
+#define DRAVON_ERROR_PAIR (-4)
+/* A data file the conversion needs is not in the data directory. */
+#define DRAVON_ERROR_DATA_MISSING (-5)
+/* A data file is there but cannot be read. */
+#define DRAVON_ERROR_DATA_READ (-6)
+/* A data file is malformed, of the wrong size or fails its check. */
+#define DRAVON_ERROR_DATA_DAMAGED (-7)
+/* The output room is smaller than the input given needs. */
+#define DRAVON_ERROR_OUTPUT_ROOM (-8)
+
+/* Flags of dravon_open. */
+/* Exactly dravon.h's conversion with its two tables, "dravongb.cod" and
+ * "dravonbg.cod" (gb2312 and big5 only): bytes below 0xA0 copied, any
+ * byte from 0xA0 a lead byte taking the next as its trail, a NUL never a
+ * trail byte. */
+#define DRAVON_BY_CHAR 1u
+/* The default mode character by character, without phrases. */
+#define DRAVON_NO_PHRASES 2u
+
+/* Kinds of finding. */
+/* Bytes that are no character of the input encoding, copied unchanged. */
+#define DRAVON_FINDING_NOT_CHAR 0
+/* A GB18030 four-byte sequence, which GBK lacks, copied unchanged. */
+#define DRAVON_FINDING_FOUR_BYTE 1
+/* A character the output side lacks, written as its white square (not
+ * told where a phrase wrote something else). */
+#define DRAVON_FINDING_SQUARE 2
+/* A GBK character outside GB2312 in input labelled GB2312, converted to
+ * Big5. */
+#define DRAVON_FINDING_OUTSIDE_LABEL 3
+/* A GBK character outside GB2312 copied unchanged into GB2312 output
+ * (from gbk, or from gb2312 that holds GBK). */
+#define DRAVON_FINDING_KEPT_GBK 4
+/* A character with several counterparts that no phrase decided, among
+ * those the doubtful file names; note says what was written and what
+ * else it might have been. */
+#define DRAVON_FINDING_DOUBT 5
+/* DRAVON_BY_CHAR: a two-byte character the table has no counterpart
+ * for, kept as it is. */
+#define DRAVON_FINDING_KEPT_PAIR 6
+/* DRAVON_BY_CHAR: a lead byte with no trail byte (before a NUL or at the
+ * end of the stream), copied. */
+#define DRAVON_FINDING_LONE_LEAD 7
+/* Room for the kinds of later versions; a caller ignores kinds it does
+ * not know. */
+#define DRAVON_FINDING_KINDS 16
+
+/* A finding: what the converter saw at one place of the stream.  The
+ * pointers are valid during the callback only. */
+typedef struct dravon_finding {
+    /* DRAVON_FINDING_* */
+    int32_t kind;
+    /* From 1; a line ends after each LF. */
+    uint64_t line;
+    /* From 1, in characters: an ASCII byte, a character or a sequence
+     * that is none. */
+    uint64_t column;
+    /* Of its first byte, from the stream's start. */
+    uint64_t offset;
+    /* Its bytes as read. */
+    const unsigned char *input;
+    uint32_t input_size;
+    /* What was written for them. */
+    const unsigned char *output;
+    uint32_t output_size;
+    /* DRAVON_FINDING_DOUBT: in UTF-8, such as "后 -> 後 (also 后)";
+     * otherwise NULL. */
+    const char *note;
+} dravon_finding;
+
+typedef void(DRAVON_CALL *dravon_finding_fn)(void *context,
+                                             const dravon_finding *finding);
+
+/* Counts of the current stream (since dravon_open, or since the stream
+ * the last dravon_finish ended, or the last dravon_reset).  Findings are
+ * counted whether they are told or not.  With DRAVON_BY_CHAR only bytes
+ * are counted, unless dravon_set_findings asks for a kind of its own
+ * (DRAVON_FINDING_KEPT_PAIR, DRAVON_FINDING_LONE_LEAD): the scan converts
+ * without looking at characters, and counting them reads the input a
+ * second time. */
+typedef struct dravon_counts {
+    /* Read. */
+    uint64_t bytes;
+    /* Characters of more than one byte read. */
+    uint64_t characters;
+    /* By kind. */
+    uint64_t findings[DRAVON_FINDING_KINDS];
+} dravon_counts;
+
+/* The names dravon_open takes, a group of names for one encoding per
+ * index from 0, in any case; NULL past the last group.  Each group is the
+ * names separated by spaces, its canonical name first, such as
+ * "gb2312 euc-cn gb". */
+DRAVON_API const char *DRAVON_CALL dravon_encoding_names(size_t index);
+
+/* The table file a conversion from from to to with flags reads, such as
+ * "gbk-to-big5.cod", for a caller that looks for its data directory among
+ * several: the first that holds it.  NULL when the conversion reads none
+ * (the same encoding on both sides with DRAVON_BY_CHAR) or cannot be
+ * opened with these arguments. */
+DRAVON_API const char *DRAVON_CALL dravon_table_file(const char *from, const char *to,
+                                                     uint32_t flags);
+
+/* Opens a converter from encoding from to encoding to, with the tables
+ * and phrase data of data_dir (as a path; "" is the current directory)
+ * and the flags DRAVON_BY_CHAR and DRAVON_NO_PHRASES.  The default mode
+ * reads the table dravon_table_file names and, between the two sides,
+ * the phrase index "phrases-gb-big5.idx" or "phrases-big5-gb.idx" with
+ * its "doubtful-gb-big5.txt" or "doubtful-big5-gb.txt": without the
+ * index it converts character by character.  Whenever memory allows, *converter is set,
+ * also on failure, so that dravon_error_path and dravon_error_reason can say more; close
+ * it in any case.  A converter whose opening failed converts nothing: its calls return
+ * the same error. */
+DRAVON_API int32_t DRAVON_CALL dravon_open(dravon_converter **converter, const char *from,
+                                           const char *to, const char *data_dir,
+                                           uint32_t flags);
+
+/* Closes *converter, if not null, and sets it to null. */
+DRAVON_API void DRAVON_CALL dravon_close(dravon_converter **converter);
+
+/* Asks for the findings of the kinds in mask (bit 1 << kind for each) to
+ * be told to fn, in the order of their places in the stream (at one place
+ * in the order of their kinds), during the call of dravon_convert or
+ * dravon_finish that completes them: the same findings whatever the
+ * pieces.  A null fn tells nothing.  Counting does not depend on it,
+ * except as dravon_counts says for DRAVON_BY_CHAR. */
+DRAVON_API int32_t DRAVON_CALL dravon_set_findings(dravon_converter *converter,
+                                                   uint32_t mask, dravon_finding_fn fn,
+                                                   void *context);
+
+/* The most bytes that converting n more bytes of the current stream and
+ * then finishing it may write.  For GB2312, GBK and Big5 on both sides
+ * the output has exactly the input's length, so this is n and what the
+ * converter holds. */
+DRAVON_API size_t DRAVON_CALL dravon_max_output(const dravon_converter *converter,
+                                                size_t n);
+
+/* Converts the *in_size bytes at *in, writing to *out, which has room
+ * for *out_size bytes and does not overlap the input, in the manner of
+ * iconv(3): *in and *out advance
+ * past what was read and written, *in_size and *out_size shrink by as
+ * much.  What cannot be decided yet (a character cut by the end of the
+ * piece, a run a phrase may still reach into) is held inside the
+ * converter, so input of any size in any pieces gives the same output as
+ * one piece.  With room for dravon_max_output(converter, *in_size) all
+ * the input is read; with less, as much as that room surely holds (at
+ * least a byte when the room exceeds dravon_max_output(converter, 0)),
+ * and the result is DRAVON_ERROR_OUTPUT_ROOM. */
+DRAVON_API int32_t DRAVON_CALL dravon_convert(dravon_converter *converter,
+                                              const unsigned char **in, size_t *in_size,
+                                              unsigned char **out, size_t *out_size);
+
+/* Ends the stream: converts what is held as the end of the input, into
+ * room for dravon_max_output(converter, 0) bytes at *out, advancing *out
+ * and shrinking *out_size by what it wrote.  The counts stay those of the
+ * stream it ended until the next dravon_convert, which starts a new
+ * stream, at line 1, column 1, with counts of zero. */
+DRAVON_API int32_t DRAVON_CALL dravon_finish(dravon_converter *converter,
+                                             unsigned char **out, size_t *out_size);
+
+/* Drops what is held and starts a new stream, as after dravon_finish. */
+DRAVON_API int32_t DRAVON_CALL dravon_reset(dravon_converter *converter);
+
+/* The counts of the current stream. */
+DRAVON_API int32_t DRAVON_CALL dravon_get_counts(const dravon_converter *converter,
+                                                 dravon_counts *counts);
+
+/* A code in words, such as "a data file is damaged". */
+DRAVON_API const char *DRAVON_CALL dravon_strerror(int32_t code);
+
+/* After a failed call: the data file it concerns (as data_dir and its
+ * name make it) and what is wrong with it, such as "holds 4,000 records
+ * where its layout needs 23,940"; empty strings when there is nothing to
+ * add to the code. */
+DRAVON_API const char *DRAVON_CALL dravon_error_path(const dravon_converter *converter);
+DRAVON_API const char *DRAVON_CALL dravon_error_reason(const dravon_converter *converter);
+
+/* The library's version, such as "1.2.0". */
+DRAVON_API const char *DRAVON_CALL dravon_version(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* DRAVON_CONVERTER_H */

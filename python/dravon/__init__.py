@@ -1,0 +1,306 @@
+"""Chinese text between GB2312 or GBK and Big5 with the dravon library.
+
+The library's converter (dravon_converter.h) through ctypes: GB2312 and
+GBK input read as GBK, Big5 input as code page 950, each by its
+encoding's structure; runs of Chinese characters converted by phrases
+where a character has several counterparts; a character the other side
+lacks written as that side's white square; and findings told by line
+and column.
+
+    import dravon
+    big5 = dravon.convert(gb_bytes, "gb2312", "big5")
+
+    with dravon.Converter("gb2312", "big5", findings=print) as c:
+        for piece in pieces:
+            out.write(c.convert(piece))
+        out.write(c.finish())
+
+The library is the one installed beside this module, else the one the
+system's loader finds (libdravon.so.1, dravon.dll); library= names
+another.  The tables and phrase data are read from tables=, else
+$DRAVON_TABLES, else the installed share/dravon: the first of those that
+holds the table the conversion needs.
+"""
+
+import ctypes
+import os
+import sys
+from typing import NamedTuple
+
+try:
+    from . import _where  # written by the install: where the library and data are
+except ImportError:
+    _where = None
+
+__all__ = ["Converter", "Counts", "Error", "Finding", "KINDS", "convert", "encodings"]
+
+OK = 0
+ERROR_ENCODING = -3
+ERROR_DATA_MISSING = -5
+ERROR_OUTPUT_ROOM = -8
+
+BY_CHAR = 1
+NO_PHRASES = 2
+
+# The kinds of finding, by their numbers in dravon_converter.h.
+KINDS = ("not-char", "four-byte", "square", "outside-label", "kept-gbk", "doubt",
+         "kept-pair", "lone-lead")
+_KIND_SLOTS = 16
+
+
+class Error(Exception):
+    """A call of the library failed: code is its DRAVON_ERROR_*, path and
+    reason name the data file concerned, when there is one."""
+
+    def __init__(self, code, message, path="", reason=""):
+        super().__init__(message)
+        self.code = code
+        self.path = path
+        self.reason = reason
+
+
+class Finding(NamedTuple):
+    """What the converter saw at one place of the stream."""
+    kind: str
+    line: int
+    column: int
+    offset: int
+    input: bytes
+    output: bytes
+    note: str = None
+
+
+class Counts(NamedTuple):
+    """The counts of a stream: bytes read, characters of more than one
+    byte, and findings by kind."""
+    bytes: int
+    characters: int
+    findings: dict
+
+
+class _Finding(ctypes.Structure):
+    _fields_ = [("kind", ctypes.c_int32), ("line", ctypes.c_uint64),
+                ("column", ctypes.c_uint64), ("offset", ctypes.c_uint64),
+                ("input", ctypes.c_void_p), ("input_size", ctypes.c_uint32),
+                ("output", ctypes.c_void_p), ("output_size", ctypes.c_uint32),
+                ("note", ctypes.c_char_p)]
+
+
+class _Counts(ctypes.Structure):
+    _fields_ = [("bytes", ctypes.c_uint64), ("characters", ctypes.c_uint64),
+                ("findings", ctypes.c_uint64 * _KIND_SLOTS)]
+
+
+# The library's functions are caller-cleans (__cdecl) on 32-bit Windows
+# too: CDLL and CFUNCTYPE, never WinDLL.
+_FindingFn = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.POINTER(_Finding))
+
+_libraries = {}
+
+
+def _here(relative):
+    return os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                         relative))
+
+
+def _default_library():
+    if _where is not None and os.path.exists(_here(_where.LIBRARY)):
+        return _here(_where.LIBRARY)
+    return "dravon.dll" if sys.platform == "win32" else "libdravon.so.1"
+
+
+def _load(library=None):
+    name = library or _default_library()
+    lib = _libraries.get(name)
+    if lib is not None:
+        return lib
+    lib = ctypes.CDLL(name)
+    p, size, u32, i32 = ctypes.c_void_p, ctypes.c_size_t, ctypes.c_uint32, ctypes.c_int32
+    handle = ctypes.POINTER(p)
+    bytes_in = ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte))
+    signatures = {
+        "dravon_encoding_names": (ctypes.c_char_p, [size]),
+        "dravon_table_file": (ctypes.c_char_p, [ctypes.c_char_p, ctypes.c_char_p, u32]),
+        "dravon_open": (i32, [handle, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p, u32]),
+        "dravon_close": (None, [handle]),
+        "dravon_set_findings": (i32, [p, u32, _FindingFn, p]),
+        "dravon_max_output": (size, [p, size]),
+        "dravon_convert": (i32, [p, bytes_in, ctypes.POINTER(size), bytes_in,
+                                 ctypes.POINTER(size)]),
+        "dravon_finish": (i32, [p, bytes_in, ctypes.POINTER(size)]),
+        "dravon_reset": (i32, [p]),
+        "dravon_get_counts": (i32, [p, ctypes.POINTER(_Counts)]),
+        "dravon_strerror": (ctypes.c_char_p, [i32]),
+        "dravon_error_path": (ctypes.c_char_p, [p]),
+        "dravon_error_reason": (ctypes.c_char_p, [p]),
+        "dravon_version": (ctypes.c_char_p, []),
+    }
+    for function, (result, arguments) in signatures.items():
+        fn = getattr(lib, function)
+        fn.restype = result
+        fn.argtypes = arguments
+    _libraries[name] = lib
+    return lib
+
+
+def encodings(library=None):
+    """The names the converter takes: one list per encoding, its canonical
+    name first."""
+    lib = _load(library)
+    groups = []
+    while True:
+        names = lib.dravon_encoding_names(len(groups))
+        if names is None:
+            return groups
+        groups.append(names.decode("ascii").split())
+
+
+def _places(tables):
+    """Where the data is looked for, each with why, in order."""
+    if tables is not None:
+        return [(os.fspath(tables), "tables=")]
+    env = os.environ.get("DRAVON_TABLES")
+    if env:
+        return [(env, "DRAVON_TABLES")]
+    if _where is not None:
+        return [(_here(_where.DATA), "installed")]
+    return [(os.curdir, "the current directory")]
+
+
+def _data_dir(lib, from_code, to_code, flags, tables):
+    """The first place that holds the conversion's table."""
+    table = lib.dravon_table_file(from_code.encode(), to_code.encode(), flags)
+    places = _places(tables)
+    if table is None:
+        return places[0][0]
+    table = table.decode()
+    for directory, _ in places:
+        if os.path.exists(os.path.join(directory, table)):
+            return directory
+    looked = ", ".join("%s (%s)" % place for place in places)
+    raise Error(ERROR_DATA_MISSING, "%s: no such table file; looked in %s" % (table, looked),
+                table, "no such table file")
+
+
+class Converter:
+    """A converter from from_code to to_code, each a name encodings()
+    lists.  phrases=False converts character by character; by_char=True
+    converts exactly as dravon.h's five functions do with the two
+    library tables.  findings, when given, is called with each Finding in
+    the order of the stream (with by_char, asking for them also counts
+    characters)."""
+
+    def __init__(self, from_code, to_code, *, tables=None, phrases=True, by_char=False,
+                 findings=None, library=None):
+        self._lib = _load(library)
+        self._handle = ctypes.c_void_p()
+        flags = (BY_CHAR if by_char else 0) | (0 if phrases else NO_PHRASES)
+        directory = _data_dir(self._lib, from_code, to_code, flags, tables)
+        code = self._lib.dravon_open(ctypes.byref(self._handle), from_code.encode(),
+                                     to_code.encode(), os.fsencode(directory), flags)
+        if code != OK:
+            path = (self._lib.dravon_error_path(self._handle) or b"").decode(errors="replace")
+            reason = (self._lib.dravon_error_reason(self._handle) or b"").decode(
+                errors="replace")
+            self.close()
+            message = "%s: %s" % (path, reason) if path else self._strerror(code)
+            raise Error(code, message, path, reason)
+        self._told = findings
+        self._failure = None
+        # Kept while the converter lives: the library calls it.
+        self._callback = _FindingFn(self._tell)
+        if findings is not None:
+            self._check(self._lib.dravon_set_findings(self._handle, 0xFFFFFFFF,
+                                                      self._callback, None))
+
+    def _strerror(self, code):
+        return self._lib.dravon_strerror(code).decode()
+
+    def _check(self, code):
+        if code != OK:
+            raise Error(code, self._strerror(code))
+
+    def _tell(self, _context, finding):
+        if self._failure is not None:
+            return
+        f = finding.contents
+        try:
+            kind = KINDS[f.kind] if f.kind < len(KINDS) else str(f.kind)
+            self._told(Finding(kind, f.line, f.column, f.offset,
+                               ctypes.string_at(f.input, f.input_size),
+                               ctypes.string_at(f.output, f.output_size),
+                               f.note.decode("utf-8") if f.note is not None else None))
+        except BaseException as error:  # raised again once the library returns
+            self._failure = error
+
+    def _run(self, call):
+        code = call()
+        if self._failure is not None:
+            failure, self._failure = self._failure, None
+            raise failure
+        self._check(code)
+
+    def _out(self, n):
+        room = self._lib.dravon_max_output(self._handle, n)
+        buffer = (ctypes.c_ubyte * max(room, 1))()
+        return buffer, ctypes.cast(buffer, ctypes.POINTER(ctypes.c_ubyte)), ctypes.c_size_t(room)
+
+    def convert(self, data):
+        """The output of data, the next piece of the stream; what cannot be
+        decided yet is held for the next piece or finish()."""
+        data = bytes(data)
+        source = (ctypes.c_ubyte * max(len(data), 1)).from_buffer_copy(data or b"\0")
+        inp = ctypes.cast(source, ctypes.POINTER(ctypes.c_ubyte))
+        left = ctypes.c_size_t(len(data))
+        buffer, outp, room = self._out(len(data))
+        start = room.value
+        self._run(lambda: self._lib.dravon_convert(self._handle, ctypes.byref(inp),
+                                                   ctypes.byref(left), ctypes.byref(outp),
+                                                   ctypes.byref(room)))
+        return bytes(buffer[:start - room.value])
+
+    def finish(self):
+        """Ends the stream: the output of what was held.  The next convert()
+        starts a new stream, at line 1."""
+        buffer, outp, room = self._out(0)
+        start = room.value
+        self._run(lambda: self._lib.dravon_finish(self._handle, ctypes.byref(outp),
+                                                  ctypes.byref(room)))
+        return bytes(buffer[:start - room.value])
+
+    def reset(self):
+        """Drops what is held and starts a new stream."""
+        self._check(self._lib.dravon_reset(self._handle))
+
+    @property
+    def counts(self):
+        """The Counts of the current stream, or of the one finish() ended."""
+        counts = _Counts()
+        self._check(self._lib.dravon_get_counts(self._handle, ctypes.byref(counts)))
+        return Counts(counts.bytes, counts.characters,
+                      {kind: counts.findings[k] for k, kind in enumerate(KINDS)})
+
+    def close(self):
+        if getattr(self, "_handle", None) is not None:
+            self._lib.dravon_close(ctypes.byref(self._handle))
+            self._handle = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+    def __del__(self):
+        self.close()
+
+
+def convert(data, from_code, to_code, **options):
+    """data converted in one call; options as Converter takes them."""
+    with Converter(from_code, to_code, **options) as converter:
+        return converter.convert(data) + converter.finish()
+
+
+def version(library=None):
+    """The library's version, such as "1.2.0"."""
+    return _load(library).dravon_version().decode()

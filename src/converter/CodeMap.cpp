@@ -1,0 +1,62 @@
+#include "converter/CodeMap.h"
+
+#include "converter/Doubtful.h"
+#include "converter/PhraseIndex.h"
+
+namespace dravon::converter {
+
+void BuildCodeMap(CodeMap &map, const Conversion &conversion, const CharTbl &table)
+{
+    const bool gbInput = IsGbSide(conversion.from);
+    const bool noteOutside = conversion.outsideKind != kNoKind;
+    for (unsigned lead = 0; lead < 0x100; ++lead) {
+        for (unsigned trail = 0; trail < 0x100; ++trail) {
+            const unsigned char pair[2] = {static_cast<unsigned char>(lead),
+                                           static_cast<unsigned char>(trail)};
+            const unsigned slot = SlotOf(pair);
+            std::memcpy(&map.out[slot], pair, 2);
+            map.kind[slot] = 0;
+            map.plain[slot] = 0;
+            if (!IsLead(lead) || !(gbInput ? IsGbkTrail(trail) : IsCp950Trail(trail)))
+                continue;
+            map.kind[slot] = kPair;
+            const int32_t record = conversion.record(lead, trail);
+            if (record < 0 || record + 1 >= kCharTblEntries)
+                continue;
+            const unsigned char *entry = table.entry[record + 1];
+            if (entry[0] == kNoCounterpart || entry[0] == 0 || entry[1] == 0)
+                continue;
+            uint8_t kind = kPair | kChar;
+            if (gbInput && noteOutside && !InGb2312(lead, trail))
+                kind |= kOutside | kNoted;
+            if (!conversion.copy) {
+                const unsigned counterpart = entry[0] << 8 | entry[1];
+                if (counterpart == conversion.outSquare &&
+                    (lead << 8 | trail) != conversion.inSquare)
+                    kind |= kSquare | kNoted;
+                std::memcpy(&map.out[slot], entry, 2);
+            }
+            map.kind[slot] = kind;
+            if ((kind & kNoted) == 0)
+                map.plain[slot] = map.out[slot];
+        }
+    }
+}
+
+void MarkDoubtful(CodeMap &map, const PhraseIndex &phrases, const Doubtful &doubtful)
+{
+    // Lead bytes from 0x81: no code below is a character.
+    for (unsigned code = 0x8100; code < 0x10000; ++code) {
+        const unsigned char pair[2] = {static_cast<unsigned char>(code >> 8),
+                                       static_cast<unsigned char>(code)};
+        const unsigned slot = SlotOf(pair);
+        if ((map.kind[slot] & kChar) == 0 || !phrases.Doubtful(pair))
+            continue;
+        map.kind[slot] |= kDoubtful;
+        if (doubtful.Note(static_cast<uint16_t>(code)) != nullptr)
+            map.kind[slot] |= kDoubt;
+        map.plain[slot] = 0;
+    }
+}
+
+}  // namespace dravon::converter

@@ -1,0 +1,57 @@
+// The handle of dravon_converter.h: one conversion's data, read when it is
+// opened, and the state of its current stream.  Nothing is shared between
+// handles, and nothing with the five functions of dravon.h.
+#ifndef DRAVON_CONVERTER_CONVERTER_H
+#define DRAVON_CONVERTER_CONVERTER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "converter/ByChar.h"
+#include "converter/CharStream.h"
+#include "converter/CodeMap.h"
+#include "converter/Conversion.h"
+#include "converter/Doubtful.h"
+#include "converter/Findings.h"
+#include "converter/PhraseIndex.h"
+#include "dravon_converter.h"
+#include "tables/CharTbl.h"
+#include "tables/PairMap.h"
+
+struct dravon_converter {
+    // Reads what the conversion needs.  On failure the handle keeps the
+    // code, which every later call returns, and the file it concerns.
+    int32_t Open(const char *from, const char *to, const char *dataDir, uint32_t flags);
+
+    size_t MaxOutput(size_t n) const;
+    int32_t Convert(const unsigned char *&in, size_t &inSize, unsigned char *&out,
+                    size_t &outSize);
+    int32_t Finish(unsigned char *&out, size_t &outSize);
+    void Reset();
+
+    int32_t error = DRAVON_OK;
+    std::string errorPath;
+    std::string errorReason;
+    dravon::converter::Findings findings;
+    dravon_counts counts{};
+
+  private:
+    size_t Held() const;
+    void StartStream();
+
+    dravon::converter::Conversion conversion_{};
+    bool finished_ = false;  // the next Convert starts a new stream
+    std::unique_ptr<dravon::CharTbl> table_;
+    // The default mode.
+    std::unique_ptr<dravon::converter::CodeMap> map_;
+    std::unique_ptr<dravon::converter::PhraseIndex> phrases_;
+    dravon::converter::Doubtful doubtful_;
+    std::unique_ptr<dravon::converter::CharStream> stream_;
+    // DRAVON_BY_CHAR.
+    std::unique_ptr<dravon::PairMap> pairMap_;
+    std::unique_ptr<dravon::converter::ByChar> byChar_;
+};
+
+#endif

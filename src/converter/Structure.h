@@ -1,0 +1,55 @@
+// The byte structure of the encodings the converter reads: GBK (which
+// holds GB2312) and code page 950 (Big5), and the record numbers of the
+// tables keyed by their codes.
+#ifndef DRAVON_CONVERTER_STRUCTURE_H
+#define DRAVON_CONVERTER_STRUCTURE_H
+
+#include <cstdint>
+
+namespace dravon::converter {
+
+// Lead bytes of both input encodings, as GBK and code page 950 read them.
+constexpr bool IsLead(unsigned byte)
+{
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+// GBK's trail bytes: 40-7E, 80-FE.
+constexpr bool IsGbkTrail(unsigned byte)
+{
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
+}
+
+// Code page 950's trail bytes: 40-7E, A1-FE.
+constexpr bool IsCp950Trail(unsigned byte)
+{
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xFE);
+}
+
+// The second and fourth byte of a GB18030 four-byte sequence.
+constexpr bool IsDigit(unsigned byte)
+{
+    return byte >= 0x30 && byte <= 0x39;
+}
+
+// The white square, each side's mark for a character the other side lacks.
+constexpr uint16_t kGbSquare = 0xA1F5;
+constexpr uint16_t kBig5Square = 0xA1BC;
+
+// Whether a GBK code is one of GB2312's.
+bool InGb2312(unsigned lead, unsigned trail);
+
+// Record numbers of a code in the converter's tables; -1 for a code
+// outside them.
+// GBK: lead 81-FE, 190 trail bytes 40-7E, 80-FE.
+int32_t GbkRecord(unsigned lead, unsigned trail);
+// Code page 950: lead 81-FE, 157 trail bytes 40-7E, A1-FE.
+int32_t Cp950Record(unsigned lead, unsigned trail);
+// The library's Big5 table read as code page 950 reads it: lead A1-FE.
+int32_t Big5LibraryRecord(unsigned lead, unsigned trail);
+
+using RecordOf = int32_t (*)(unsigned lead, unsigned trail);
+
+}  // namespace dravon::converter
+
+#endif

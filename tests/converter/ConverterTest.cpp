@@ -1,0 +1,351 @@
+// The converter's interface as a caller meets it: names, opening and its
+// errors, output room, streams ended and started again, and the words for
+// each code.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "Support.h"
+
+namespace dravon::test {
+namespace {
+
+// A small default-mode data directory: GBK D6D0 is Big5 A4A4, C3B8 has
+// no Big5 counterpart (the square), AAA1 is no character.
+void WriteSmallTable(const DataDir &dir)
+{
+    static CharTbl table;
+    table = CharTbl{};
+    const auto put = [](unsigned lead, unsigned trail, unsigned char a, unsigned char b) {
+        const int32_t r =
+            model::RecordOf(lead, trail, model::Encoding::Gbk, model::Encoding::Big5);
+        table.entry[r + 1][0] = a;
+        table.entry[r + 1][1] = b;
+    };
+    for (auto &entry : table.entry)
+        entry[0] = entry[1] = 0x20;
+    put(0xD6, 0xD0, 0xA4, 0xA4);
+    put(0xC3, 0xB8, 0xA1, 0xBC);
+    for (unsigned trail = 0xA1; trail <= 0xDA; ++trail)
+        put(0xB0, trail, 0xC1, static_cast<unsigned char>(trail));
+    dir.WriteTable("gbk-to-big5.cod", table, 23940);
+}
+
+TEST(Converter, NamesEncodingsAndTheirTables)
+{
+    std::vector<std::string> names;
+    for (size_t k = 0; dravon_encoding_names(k) != nullptr; ++k)
+        names.push_back(dravon_encoding_names(k));
+    EXPECT_EQ(names, (std::vector<std::string>{"gb2312 euc-cn gb", "gbk cp936",
+                                               "big5 big-5 cp950"}));
+    const struct {
+        const char *from, *to;
+        uint32_t flags;
+        const char *table;
+    } cases[] = {
+        {"GB2312", "big5", 0, "gbk-to-big5.cod"},
+        {"euc-cn", "GBK", 0, "gbk-to-big5.cod"},
+        {"big5", "gb2312", 0, "dravonbg.cod"},
+        {"Big-5", "cp936", 0, "big5-to-gbk.cod"},
+        {"cp950", "big5", 0, "big5-to-gbk.cod"},
+        {"gb", "big5", DRAVON_BY_CHAR, "dravongb.cod"},
+        {"big5", "gb", DRAVON_BY_CHAR | DRAVON_NO_PHRASES, "dravonbg.cod"},
+        {"big5", "big5", DRAVON_BY_CHAR, nullptr},
+        {"gbk", "big5", DRAVON_BY_CHAR, nullptr},
+        {"utf-8", "big5", 0, nullptr},
+        {"gb2312 gbk", "big5", 0, nullptr},
+        {"", "big5", 0, nullptr},
+        {"gb2312", "big5", 4, nullptr},
+    };
+    for (const auto &c : cases) {
+        const char *table = dravon_table_file(c.from, c.to, c.flags);
+        EXPECT_EQ(table == nullptr ? "" : std::string(table),
+                  c.table == nullptr ? "" : c.table)
+            << c.from << " to " << c.to << " " << c.flags;
+    }
+    EXPECT_EQ(dravon_table_file(nullptr, "big5", 0), nullptr);
+}
+
+TEST(Converter, OpeningSaysWhatIsMissingOrDamaged)
+{
+    const Bytes index =
+        ReadFile(std::string(DRAVON_FIXTURE_DATA) + "/phrases-gb-big5.idx");
+    const struct {
+        const char *description;
+        const char *from, *to;
+        uint32_t flags;
+        std::vector<std::pair<std::string, Bytes>> files;  // beside a good table
+        bool table;
+        int32_t code;
+        std::string path;  // in the directory
+        std::string reason;
+    } cases[] = {
+        {"an unknown name", "utf-8", "big5", 0, {}, true, DRAVON_ERROR_ENCODING, "", ""},
+        {"gbk by character",
+         "gbk",
+         "big5",
+         DRAVON_BY_CHAR,
+         {},
+         true,
+         DRAVON_ERROR_PAIR,
+         "",
+         ""},
+        {"an unknown flag", "gbk", "big5", 8, {}, true, DRAVON_ERROR_ARGUMENT, "", ""},
+        {"no table",
+         "gbk",
+         "big5",
+         0,
+         {},
+         false,
+         DRAVON_ERROR_DATA_MISSING,
+         "gbk-to-big5.cod",
+         "No such file or directory"},
+        {"an empty table",
+         "gbk",
+         "big5",
+         0,
+         {{"gbk-to-big5.cod", {}}},
+         false,
+         DRAVON_ERROR_DATA_DAMAGED,
+         "gbk-to-big5.cod",
+         "the table file holds no records"},
+        {"a table ending before its first record",
+         "gbk",
+         "big5",
+         0,
+         {{"gbk-to-big5.cod", {0x1A, 0xD6, 0xD0, '\n'}}},
+         false,
+         DRAVON_ERROR_DATA_DAMAGED,
+         "gbk-to-big5.cod",
+         "the table file holds no records"},
+        {"an index without its notes",
+         "gbk",
+         "big5",
+         0,
+         {{"phrases-gb-big5.idx", index}},
+         true,
+         DRAVON_ERROR_DATA_MISSING,
+         "doubtful-gb-big5.txt",
+         "No such file or directory"},
+        {"an index cut short",
+         "gbk",
+         "big5",
+         0,
+         {{"phrases-gb-big5.idx", Bytes(index.begin(), index.end() - 1)},
+          {"doubtful-gb-big5.txt", {}}},
+         true,
+         DRAVON_ERROR_DATA_DAMAGED,
+         "phrases-gb-big5.idx",
+         "a phrase index of the wrong size"},
+        {"damaged notes",
+         "gbk",
+         "big5",
+         0,
+         {{"phrases-gb-big5.idx", index}, {"doubtful-gb-big5.txt", {'X', 'Y', '\n'}}},
+         true,
+         DRAVON_ERROR_DATA_DAMAGED,
+         "doubtful-gb-big5.txt",
+         "line 1: expected CODE, a tab and a note"},
+        {"notes without a last line feed",
+         "gbk",
+         "big5",
+         0,
+         {{"phrases-gb-big5.idx", index}, {"doubtful-gb-big5.txt", {'#'}}},
+         true,
+         DRAVON_ERROR_DATA_DAMAGED,
+         "doubtful-gb-big5.txt",
+         "line 1: no line feed at the end"},
+        {"no index: character by character",
+         "gbk",
+         "big5",
+         0,
+         {},
+         true,
+         DRAVON_OK,
+         "",
+         ""},
+        {"the other direction's index is not read",
+         "big5",
+         "big5",
+         0,
+         {{"big5-to-gbk.cod", {0xA4, 0xA4, '\n'}}, {"phrases-big5-gb.idx", {'x'}}},
+         true,
+         DRAVON_OK,
+         "",
+         ""},
+    };
+    for (const auto &c : cases) {
+        DataDir dir;
+        if (c.table)
+            WriteSmallTable(dir);
+        for (const auto &[name, bytes] : c.files)
+            dir.Write(name, bytes);
+        dravon_converter *converter = nullptr;
+        EXPECT_EQ(dravon_open(&converter, c.from, c.to, dir.Path().c_str(), c.flags),
+                  c.code)
+            << c.description;
+        ASSERT_NE(converter, nullptr) << c.description;
+        EXPECT_EQ(dravon_error_path(converter), c.path.empty() ? "" : dir.PathOf(c.path))
+            << c.description;
+        EXPECT_EQ(dravon_error_reason(converter), c.reason) << c.description;
+        // A converter whose opening failed converts nothing.
+        const unsigned char bytes[] = "a";
+        const unsigned char *in = bytes;
+        size_t inSize = 1, outSize = 8;
+        unsigned char room[8];
+        unsigned char *out = room;
+        EXPECT_EQ(dravon_convert(converter, &in, &inSize, &out, &outSize), c.code)
+            << c.description;
+        dravon_close(&converter);
+        EXPECT_EQ(converter, nullptr);
+    }
+    // A directory where the table should be cannot be read.
+    DataDir dir;
+    std::filesystem::create_directory(dir.PathOf("gbk-to-big5.cod"));
+    dravon_converter *converter = nullptr;
+    EXPECT_EQ(dravon_open(&converter, "gbk", "big5", dir.Path().c_str(), 0),
+              DRAVON_ERROR_DATA_READ);
+    EXPECT_EQ(dravon_error_path(converter), dir.PathOf("gbk-to-big5.cod"));
+    dravon_close(&converter);
+}
+
+TEST(Converter, NullArgumentsAndClosedConvertersAreErrors)
+{
+    EXPECT_EQ(dravon_open(nullptr, "gbk", "big5", ".", 0), DRAVON_ERROR_ARGUMENT);
+    dravon_converter *converter = nullptr;
+    EXPECT_EQ(dravon_open(&converter, nullptr, "big5", ".", 0), DRAVON_ERROR_ARGUMENT);
+    dravon_close(&converter);
+    EXPECT_EQ(dravon_open(&converter, "gbk", "big5", nullptr, 0), DRAVON_ERROR_ARGUMENT);
+    dravon_close(&converter);
+    dravon_close(&converter);  // a closed one, again
+    dravon_close(nullptr);
+
+    DataDir dir;
+    WriteSmallTable(dir);
+    ASSERT_EQ(dravon_open(&converter, "gbk", "big5", dir.Path().c_str(), 0), DRAVON_OK);
+    const unsigned char bytes[] = "ab";
+    const unsigned char *in = bytes;
+    unsigned char room[8];
+    unsigned char *out = room;
+    size_t inSize = 2, outSize = sizeof room;
+    const unsigned char *noIn = nullptr;
+    EXPECT_EQ(dravon_convert(converter, nullptr, &inSize, &out, &outSize),
+              DRAVON_ERROR_ARGUMENT);
+    EXPECT_EQ(dravon_convert(converter, &noIn, &inSize, &out, &outSize),
+              DRAVON_ERROR_ARGUMENT);
+    EXPECT_EQ(dravon_convert(converter, &in, &inSize, nullptr, &outSize),
+              DRAVON_ERROR_ARGUMENT);
+    EXPECT_EQ(dravon_finish(converter, &out, nullptr), DRAVON_ERROR_ARGUMENT);
+    EXPECT_EQ(dravon_get_counts(converter, nullptr), DRAVON_ERROR_ARGUMENT);
+    size_t none = 0;
+    EXPECT_EQ(dravon_convert(converter, &noIn, &none, &out, &outSize), DRAVON_OK);
+    dravon_close(&converter);
+    // After dravon_close the handle is null, which every call refuses.
+    dravon_counts counts;
+    EXPECT_EQ(dravon_convert(converter, &in, &inSize, &out, &outSize),
+              DRAVON_ERROR_ARGUMENT);
+    EXPECT_EQ(dravon_finish(converter, &out, &outSize), DRAVON_ERROR_ARGUMENT);
+    EXPECT_EQ(dravon_reset(converter), DRAVON_ERROR_ARGUMENT);
+    EXPECT_EQ(dravon_get_counts(converter, &counts), DRAVON_ERROR_ARGUMENT);
+    EXPECT_EQ(dravon_set_findings(converter, 0, nullptr, nullptr), DRAVON_ERROR_ARGUMENT);
+    EXPECT_EQ(dravon_max_output(converter, 5), 0u);
+    EXPECT_STREQ(dravon_error_path(converter), "");
+}
+
+// With less room than dravon_max_output states, a call reads as much as
+// the room surely holds, at least a byte when the room exceeds what is
+// held, and says so; a caller that goes on gets the same output.
+TEST(Converter, LessRoomReadsLessAndLosesNothing)
+{
+    DataDir dir;
+    WriteSmallTable(dir);
+    dir.AddPhrases();
+    dravon_converter *converter = nullptr;
+    ASSERT_EQ(dravon_open(&converter, "gbk", "big5", dir.Path().c_str(), 0), DRAVON_OK);
+    Bytes text;
+    for (int k = 0; k < 40; ++k) {
+        const Bytes run = Letters("abcdhlopqrwxab");
+        text.insert(text.end(), run.begin(), run.end());
+        text.insert(text.end(), {'\n', 0xD6, 0xD0, 0xAA, 0xA1, 0xC3, 0xB8});
+    }
+    const model::Run whole = model::ConvertInPieces(converter, text, {});
+    ASSERT_EQ(whole.code, DRAVON_OK);
+    Bytes output;
+    const unsigned char *in = text.data();
+    size_t inSize = text.size();
+    for (;;) {
+        const size_t held = dravon_max_output(converter, 0);
+        unsigned char room[80];
+        unsigned char *out = room;
+        size_t outSize = held + 1;
+        const size_t before = inSize;
+        const int32_t code = dravon_convert(converter, &in, &inSize, &out, &outSize);
+        ASSERT_EQ(code, inSize == 0 ? DRAVON_OK : DRAVON_ERROR_OUTPUT_ROOM);
+        ASSERT_LT(inSize, before);
+        output.insert(output.end(), room, out);
+        if (inSize == 0)
+            break;
+    }
+    unsigned char room[80];
+    unsigned char *out = room;
+    size_t outSize = 0;
+    if (dravon_max_output(converter, 0) > 0) {
+        EXPECT_EQ(dravon_finish(converter, &out, &outSize), DRAVON_ERROR_OUTPUT_ROOM);
+    }
+    outSize = dravon_max_output(converter, 0);
+    EXPECT_EQ(dravon_finish(converter, &out, &outSize), DRAVON_OK);
+    output.insert(output.end(), room, out);
+    EXPECT_EQ(output, whole.output);
+    dravon_close(&converter);
+}
+
+TEST(Converter, EachStreamStartsAfresh)
+{
+    DataDir dir;
+    WriteSmallTable(dir);
+    dravon_converter *converter = nullptr;
+    ASSERT_EQ(dravon_open(&converter, "gb2312", "big5", dir.Path().c_str(), 0),
+              DRAVON_OK);
+    const Bytes text = {'a', '\n', 0xAA, 0xA1, 0xD6};
+    const model::Run first = model::ConvertInPieces(converter, text, {});
+    ASSERT_EQ(first.findings.size(), 2u);
+    EXPECT_EQ(first.findings[1].line, 2u);
+    EXPECT_EQ(first.findings[1].offset, 4u);
+    // Counts stay those of the stream dravon_finish ended.
+    dravon_counts counts;
+    ASSERT_EQ(dravon_get_counts(converter, &counts), DRAVON_OK);
+    EXPECT_EQ(counts.bytes, 5u);
+    EXPECT_EQ(counts.findings[DRAVON_FINDING_NOT_CHAR], 2u);
+    // The next stream is counted from line 1 again, and the lead byte it
+    // ends with does not wait for a reset stream's bytes.
+    const model::Run second = model::ConvertInPieces(converter, text, {});
+    EXPECT_EQ(second.findings, first.findings);
+    EXPECT_EQ(second.counts.bytes, 5u);
+    unsigned char room[8];
+    unsigned char *out = room;
+    const unsigned char *in = text.data();
+    size_t inSize = text.size(), outSize = sizeof room;
+    ASSERT_EQ(dravon_convert(converter, &in, &inSize, &out, &outSize), DRAVON_OK);
+    EXPECT_EQ(dravon_max_output(converter, 0), 1u);  // D6 waits for its trail byte
+    ASSERT_EQ(dravon_reset(converter), DRAVON_OK);
+    EXPECT_EQ(dravon_max_output(converter, 0), 0u);
+    ASSERT_EQ(dravon_get_counts(converter, &counts), DRAVON_OK);
+    EXPECT_EQ(counts.bytes, 0u);
+    dravon_close(&converter);
+}
+
+TEST(Converter, SaysEachCodeInWords)
+{
+    std::set<std::string> words;
+    for (int32_t code = DRAVON_OK; code >= DRAVON_ERROR_OUTPUT_ROOM; --code)
+        words.insert(dravon_strerror(code));
+    EXPECT_EQ(words.size(), 9u);
+    EXPECT_STREQ(dravon_strerror(DRAVON_ERROR_DATA_DAMAGED), "a data file is damaged");
+    EXPECT_STREQ(dravon_strerror(-100), "an unknown error code");
+    EXPECT_STREQ(dravon_version(), DRAVON_TEST_VERSION);
+}
+
+}  // namespace
+}  // namespace dravon::test

@@ -1,0 +1,87 @@
+"""The dravon module as installed: one call, a stream in pieces, findings,
+counts and errors, on the sample and on small inputs of the shipped
+data."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import dravon
+
+SOURCE = os.environ["DRAVON_SOURCE_DIR"]
+SAMPLE = os.path.join(SOURCE, "examples", "sample-gb2312.txt")
+SAMPLE_BIG5 = os.path.join(SOURCE, "examples", "sample-big5.txt")
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Module(unittest.TestCase):
+    def test_one_call_writes_what_dravon_conv_writes(self):
+        self.assertEqual(dravon.convert(read(SAMPLE), "gb2312", "big5"), read(SAMPLE_BIG5))
+
+    def test_a_stream_in_any_pieces_writes_the_same(self):
+        text = read(SAMPLE)
+        for size in (1, 2, 3, 7, 64):
+            with dravon.Converter("gb2312", "big5") as converter:
+                out = b"".join(converter.convert(text[k:k + size])
+                               for k in range(0, len(text), size))
+                out += converter.finish()
+            self.assertEqual(out, read(SAMPLE_BIG5), size)
+
+    def test_findings_counts_and_modes(self):
+        seen = []
+        with dravon.Converter("gb2312", "big5", findings=seen.append) as converter:
+            out = converter.convert("后\n酶".encode("gbk") + b"\xaa\xa1") + converter.finish()
+            counts = converter.counts
+        self.assertEqual(out, "後\n□".encode("cp950") + b"\xaa\xa1")
+        self.assertEqual([(f.kind, f.line, f.column, f.offset) for f in seen],
+                         [("doubt", 1, 1, 0), ("square", 2, 1, 3), ("not-char", 2, 2, 5)])
+        self.assertEqual(seen[0].note, "后 -> 後 (also 后)")
+        self.assertEqual((seen[1].input, seen[1].output), ("酶".encode("gbk"), b"\xa1\xbc"))
+        self.assertEqual((counts.bytes, counts.characters), (7, 2))
+        self.assertEqual(counts.findings["square"], 1)
+        self.assertEqual(dravon.convert("后".encode("gbk"), "gb2312", "big5", phrases=False),
+                         "後".encode("cp950"))
+        # By character: the library's scan with its own two tables.
+        self.assertEqual(dravon.convert(b"\xd6\xd0\xd6", "gb2312", "big5", by_char=True),
+                         "中".encode("cp950") + b"\xd6")
+
+    def test_a_finding_function_that_raises_stops_the_call(self):
+        def fail(finding):
+            raise RuntimeError(finding.kind)
+
+        with dravon.Converter("gbk", "big5", findings=fail) as converter:
+            with self.assertRaisesRegex(RuntimeError, "not-char"):
+                converter.convert(b"\xaa\xa1")
+
+    def test_errors_name_what_is_wrong(self):
+        with self.assertRaises(dravon.Error) as caught:
+            dravon.Converter("utf-8", "big5")
+        self.assertEqual(caught.exception.code, dravon.ERROR_ENCODING)
+        with tempfile.TemporaryDirectory() as empty:
+            with self.assertRaisesRegex(dravon.Error, "gbk-to-big5.cod: no such table file"):
+                dravon.Converter("gbk", "big5", tables=empty)
+            with open(os.path.join(empty, "gbk-to-big5.cod"), "wb"):
+                pass
+            with self.assertRaises(dravon.Error) as caught:
+                dravon.Converter("gbk", "big5", tables=empty)
+            self.assertEqual(caught.exception.reason, "the table file holds no records")
+            self.assertTrue(caught.exception.path.endswith("gbk-to-big5.cod"))
+        self.assertEqual(dravon.encodings()[0], ["gb2312", "euc-cn", "gb"])
+
+    def test_the_command(self):
+        done = subprocess.run([sys.executable, "-m", "dravon", "-f", "gb2312", "-t", "big5",
+                               SAMPLE], capture_output=True, check=True)
+        self.assertEqual(done.stdout, read(SAMPLE_BIG5))
+        done = subprocess.run([sys.executable, "-m", "dravon", "-f", "gb2312", "-t", "big5",
+                               "--tables", "/nonexistent", SAMPLE], capture_output=True)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(b"no such table file", done.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
