@@ -2,8 +2,8 @@
 """dravon-conv's default mode against the reference model of its
 decisions (tools/gentables/wordmodel.py), with the shipped data, on
 random text made of the data's own phrases and lexicon words, whole and
-cut at either end, and doubtful and other characters: the same bytes, and
---report naming the same characters.
+cut at either end, and doubtful and other characters, and on Traditional
+text in GBK: the same bytes, and --report naming the same characters.
 
     reference_test.py DRAVON_CONV [SEED]
 """
@@ -39,6 +39,16 @@ def random_text(model, rnd, pieces):
     return b"".join(parts)
 
 
+def traditional_text(model, rnd, pieces):
+    """The phrases' targets, Traditional text, written in GBK."""
+    targets = sorted(model.phrases.values())
+    parts = []
+    for _ in range(pieces):
+        text = rnd.choice(targets).decode("cp950")
+        parts.append(text.encode("gbk", errors="ignore"))
+    return b"".join(parts)
+
+
 def places(data, offsets):
     """Line and column of each offset, for text of ASCII bytes and
     two-byte characters."""
@@ -67,10 +77,12 @@ def main():
                 if not line.startswith("#"):
                     notes.add(bytes.fromhex(line[:4]))
         rnd = random.Random(seed)
-        for size in (5, 200, 20000):
-            data = random_text(model, rnd, size)
+        texts = [random_text(model, rnd, size) for size in (5, 200, 20000)]
+        if direction == "gb-big5":
+            texts += [traditional_text(model, rnd, size) for size in (3, 5000)]
+        for data in texts:
             alone = []
-            want = model.convert(data, alone=alone)
+            want = model.convert(data, detect=True, alone=alone)
             want_report = ["in:%d:%d" % p for p in
                            places(data, [k for k in alone if data[k:k + 2] in notes])]
             with tempfile.TemporaryDirectory() as work:
