@@ -10,7 +10,7 @@ namespace dravon::conv {
 
 struct Output {
     int fd = -1;
-    std::string name;        // for messages
+    std::string name;        // for messages, as the user gave it
     std::string target;      // -o FILE, replaced at the end; empty otherwise
     bool temporary = false;  // fd is a temporary file to rename over target
 };
@@ -30,6 +30,10 @@ bool CommitOutput(Output &output);
 
 // Ends a failed run: the temporary file is removed, the target untouched.
 void AbandonOutput(Output &output);
+
+// Says why the temporary file for output could not be made in dir, the
+// directory of its target.
+void ComplainTemporary(const Output &output, const std::string &dir, int error);
 
 }  // namespace dravon::conv
 
