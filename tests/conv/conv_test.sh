@@ -4,8 +4,8 @@
 #
 #   conv_test.sh DRAVON_CONV SOURCE_DIR GROUP DRAVON_MODEL
 #
-# GROUP is one of: convert default errors output progress protect report
-# strict tables model.  DRAVON_MODEL is the reference model's command, which writes the
+# GROUP is one of: convert default usage errors output progress protect
+# self report strict tables model.  DRAVON_MODEL is the reference model's command, which writes the
 # library's table files.
 set -u
 conv=$(realpath "$1")
@@ -158,10 +158,10 @@ CASES
     # --by-char is the library's scan: bytes below 0xA0 and NUL bytes are
     # copied, a NUL is never a trail byte, a lead byte at the very end is
     # copied, a code with no counterpart or a zero entry keeps its bytes.
-    bytes nul.gb '\x00\xD6\xD0\xD6\x00\xB0\xA1\xC0\xA1\x00\x00\xCE\xC4\xD6'
-    bytes nul.big5 '\x00\xA4\xA4\xD6\x00\xB0\xA1\xC0\xA1\x00\x00\xA4\xE5\xD6'
-    run -f gb -t big5 --by-char "${T[@]}" nul.gb
-    expect "--by-char: NUL bytes and a trailing lead byte" 0 nul.big5
+    bytes zeros.gb '\x00\xD6\xD0\xD6\x00\xB0\xA1\xC0\xA1\x00\x00\xCE\xC4\xD6'
+    bytes zeros.big5 '\x00\xA4\xA4\xD6\x00\xB0\xA1\xC0\xA1\x00\x00\xA4\xE5\xD6'
+    run -f gb -t big5 --by-char "${T[@]}" zeros.gb
+    expect "--by-char: NUL bytes and a trailing lead byte" 0 zeros.big5
     # A GBK lead byte below 0xA0 is a single byte there, and its trail byte
     # pairs with what follows, as the library reads it.
     bytes gbk.gb '\xD5\x66\x81\x80\xD6\xD0'
@@ -185,14 +185,14 @@ CASES
     { printf a; cat pairs.big5; printf '\xA4\xE5\xD6'; } >big.big5
     run -f gb -t big5 --by-char "${T[@]}" big.gb
     expect "--by-char: large file, lead byte at a read's end" 0 big.big5
-    "$conv" -f gb -t big5 --by-char "${T[@]}" <(cat big.gb) >out 2>err
+    cat big.gb | "$conv" -f gb -t big5 --by-char "${T[@]}" >out 2>err
     rc=$?
     expect "--by-char: large input through a pipe" 0 big.big5
 
     # The same encoding on both sides copies, and needs no table.
     mkdir notables
-    run -f big-5 -t BIG5 --by-char --tables notables nul.gb
-    expect "--by-char: FROM equal to TO copies" 0 nul.gb
+    run -f big-5 -t BIG5 --by-char --tables notables zeros.gb
+    expect "--by-char: FROM equal to TO copies" 0 zeros.gb
 
     run -l
     [ "$rc" = 0 ] && [ "$(cat out)" = "$(printf 'gb2312 euc-cn gb\ngbk cp936\nbig5 big-5 cp950')" ] ||
@@ -254,7 +254,7 @@ CASES
         { cat pad; printf '\xA4\xA4\xAA\xA1\xA4\xA4\x81\x30\x81\x30\xA4\xE5'; } >expected
         run -f gbk -t big5 "${T[@]}" in
         cmp -s out expected || fail "read boundary $split bytes before a sequence"
-        "$conv" -f gbk -t big5 "${T[@]}" <(cat in) >out 2>/dev/null
+        cat in | "$conv" -f gbk -t big5 "${T[@]}" >out 2>/dev/null
         cmp -s out expected || fail "read boundary $split through a pipe"
     done
     doubled pairs.gb '\xD6\xD0' 20
@@ -267,7 +267,9 @@ CASES
         fail "large file: $(cat err)"
 }
 
-group_errors() {
+# Wrong command lines, each with its message, and the short forms of the
+# informative options.
+group_usage() {
     bytes gb.txt '\xD6\xD0\n'
     local hint="Try 'dravon-conv --help' for more information."
     local args message
@@ -296,8 +298,7 @@ group_errors() {
 --list=all|option '--list' takes no value
 CASES
 
-    # The short forms; what the informative options print fails like any
-    # other write.
+    # The short forms.
     local short long
     for short in -h:--help -V:--version; do
         long=${short#*:} short=${short%:*}
@@ -305,6 +306,12 @@ CASES
         run "$short"
         expect "$short as $long" 0 want
     done
+}
+
+group_errors() {
+    bytes gb.txt '\xD6\xD0\n'
+    # What the informative options print fails like any other write.
+    local args
     for args in --help --version -l; do
         "$conv" $args >/dev/full 2>err
         rc=$?
@@ -634,10 +641,10 @@ group_tables() {
 }
 
 # What protects the user's files: an input that is the output is refused
-# before anything is written; an input that looks like another encoding
-# than its label is not converted, strongly evidenced or in place; a
-# temporary file that cannot be made says why.
-group_protect() {
+# before anything is written (group self); an input that looks like
+# another encoding than its label is not converted, strongly evidenced or
+# in place; a temporary file that cannot be made says why.
+group_self() {
     bytes gb.txt 'a\xD6\xD0\xCE\xC4 z\n'
     cp gb.txt keep.txt
     "$conv" -f gb -t big5 "${T[@]}" gb.txt >>gb.txt 2>err
@@ -652,7 +659,9 @@ group_protect() {
     cmp -s gb.txt keep.txt || fail "standard input appended to itself: the file changed"
     run -f gb -t big5 "${T[@]}" /dev/null -o /dev/null
     expect "a device both read and written" 0 /dev/null
+}
 
+group_protect() {
     # The samples, in their encodings and in UTF-8, under each label.
     local sample_gb=$src/examples/sample-gb2312.txt sample_big5=$src/examples/sample-big5.txt
     cp "$sample_gb" gb2312.txt

@@ -21,6 +21,7 @@ void Describe(const struct stat &st, FileStatus &status)
                   : S_ISFIFO(st.st_mode) ? FileStatus::Fifo
                                          : FileStatus::Other;
     status.size = static_cast<uint64_t>(st.st_size);
+    status.identified = true;
     status.device = static_cast<uint64_t>(st.st_dev);
     status.node = static_cast<uint64_t>(st.st_ino);
 }

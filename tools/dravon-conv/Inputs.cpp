@@ -56,12 +56,13 @@ bool CheckInputs(const std::vector<const char *> &files, uint64_t &total)
 bool CheckNotOutput(const std::vector<const char *> &files, const Output &output)
 {
     FileStatus out;
-    if (output.temporary || StatusOfFile(output.fd, out) != 0 ||
+    if (output.temporary || StatusOfFile(output.fd, out) != 0 || !out.identified ||
         (out.kind != FileStatus::Regular && out.kind != FileStatus::Fifo))
         return true;
     for (const char *file : files) {
         FileStatus in;
-        if (StatusOf(file, in) == 0 && in.device == out.device && in.node == out.node) {
+        if (StatusOf(file, in) == 0 && in.identified && in.device == out.device &&
+            in.node == out.node) {
             Complain(InputName(file), "input file is output file");
             return false;
         }

@@ -33,7 +33,7 @@ bool IsFile(const char *file, const char *path)
 {
     FileStatus a, b;
     return !IsStdin(file) && StatusOfPath(file, a) == 0 && StatusOfPath(path, b) == 0 &&
-           a.device == b.device && a.node == b.node;
+           a.identified && b.identified && a.device == b.device && a.node == b.node;
 }
 
 int Convert(const Options &options)

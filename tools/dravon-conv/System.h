@@ -20,7 +20,9 @@ constexpr int kStderr = 2;
 struct FileStatus {
     enum Kind { Regular, Directory, Fifo, Other } kind;
     uint64_t size;  // of a regular file
-    // Together they tell one file from another.
+    // Together they tell one file from another, where identified says
+    // the system gave them (Windows does for files on disk only).
+    bool identified;
     uint64_t device;
     uint64_t node;
 };
