@@ -702,7 +702,8 @@ CASES
     cp five.txt five.keep
     for trust in "" --trust-label; do
         run -f gb2312 -t big5 $trust "${T[@]}" -o five.txt five.txt
-        [ "$rc" = 1 ] && [ "$(cat err)" = "$weak; not converted in place" ] ||
+        [ "$rc" = 1 ] &&
+            [ "$(cat err)" = "$weak; not converted in place (into another -o FILE, --trust-label converts it)" ] ||
             fail "in place $trust: $rc $(cat err)"
         cmp -s five.txt five.keep || fail "in place $trust: the file changed"
     done

@@ -302,7 +302,8 @@ void PrintVersion()
     std::puts(
         "Copyright 2026 the dravon authors; licensed under the Apache License 2.0.\n"
         "The tables are made from OpenCC's dictionaries (Apache License 2.0) and\n"
-        "Unihan (Unicode License); their notices are in NOTICE beside the tables.");
+        "Unihan (Unicode License); their notices are in the NOTICE file beside the\n"
+        "tables.");
 }
 
 }  // namespace dravon::conv

@@ -165,7 +165,10 @@ bool LooksConvertible(const unsigned char *sample, size_t n, bool inPlace)
         return true;
     const std::string name = InputName(gRun.file);
     if (inPlace) {
-        Complain(name, Verdict(check) + "; not converted in place");
+        Complain(name,
+                 Verdict(check) +
+                     "; not converted in place (into another -o FILE, --trust-label "
+                     "converts it)");
         return false;
     }
     if (check.strong) {
