@@ -1,3 +1,5 @@
+// The output on POSIX systems: a temporary file made by mkstemp beside the
+// target, with its permission bits, renamed over it; signals remove it.
 #include "Output.h"
 
 #include <fcntl.h>
@@ -83,105 +85,61 @@ bool OpenTemporary(Output &output, mode_t mode)
 
 }  // namespace
 
-bool OpenOutput(Output &output, const char *path)
+bool OpenReplacement(Output &output, bool exists)
 {
-    if (path == nullptr) {
-        output.fd = kStdout;
-        output.name = "standard output";
-        return true;
-    }
-    output.name = path;
-    struct stat st;
-    if (stat(path, &st) != 0) {
-        if (errno != ENOENT) {
-            Complain(path, Reason(errno));
-            return false;
-        }
-        output.target = path;
+    if (!exists) {
+        output.target = output.name;
         return OpenTemporary(output, CreationMode());
     }
-    if (S_ISDIR(st.st_mode)) {
-        Complain(path, Reason(EISDIR));
+    // Renaming would replace a file we may not write; refuse as writing
+    // to it would.
+    struct stat st;
+    if (access(output.name.c_str(), W_OK) != 0 || stat(output.name.c_str(), &st) != 0) {
+        Complain(output.name, Reason(errno));
         return false;
     }
-    if (S_ISREG(st.st_mode)) {
-        // Renaming would replace a file we may not write; refuse as
-        // writing to it would.
-        if (access(path, W_OK) != 0) {
-            Complain(path, Reason(errno));
-            return false;
-        }
-        // Through a symbolic link, the file it names is replaced and the
-        // link stays.
-        char resolved[PATH_MAX];
-        output.target = realpath(path, resolved) != nullptr ? resolved : path;
-        return OpenTemporary(output, st.st_mode & 0777);
-    }
-    // A device, a pipe or a socket: it cannot be replaced, only written.
-    output.fd = open(path, O_WRONLY | O_CLOEXEC);
-    if (output.fd < 0) {
-        Complain(path, Reason(errno));
-        return false;
-    }
-    return true;
+    // Through a symbolic link, the file it names is replaced and the link
+    // stays.
+    char resolved[PATH_MAX];
+    output.target =
+        realpath(output.name.c_str(), resolved) != nullptr ? resolved : output.name;
+    return OpenTemporary(output, st.st_mode & 0777);
 }
 
-bool WriteOutput(Output &output, const unsigned char *data, size_t n)
+int OpenForWriting(const std::string &path)
 {
-    while (n > 0) {
-        const ssize_t done = write(output.fd, data, n);
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            Complain(output.name, Reason(errno));
-            return false;
-        }
-        data += done;
-        n -= static_cast<size_t>(done);
-    }
-    return true;
+    return open(path.c_str(), O_WRONLY | O_CLOEXEC);
 }
 
-bool CommitOutput(Output &output)
+ptrdiff_t WriteSome(int fd, const unsigned char *data, size_t n)
 {
-    if (output.fd == kStdout)
-        return true;
-    const int fd = output.fd;
-    output.fd = -1;
-    // The new contents reach the disk before the rename makes them the
-    // file's, so a crash never leaves an empty file in place of the old
-    // one; a file system may report a failed write only here or at close.
-    int error = output.temporary && fsync(fd) != 0 ? errno : 0;
+    ssize_t done;
+    do
+        done = write(fd, data, n);
+    while (done < 0 && errno == EINTR);
+    return done;
+}
+
+int CloseOutputFile(int fd, bool sync)
+{
+    int error = sync && fsync(fd) != 0 ? errno : 0;
     if (close(fd) != 0 && error == 0)
         error = errno;
-    if (error != 0) {
-        AbandonOutput(output);
-        Complain(output.name, Reason(error));
-        return false;
-    }
-    if (output.temporary) {
-        if (rename(gTempPath, output.target.c_str()) != 0) {
-            error = errno;
-            AbandonOutput(output);
-            Complain(output.name, Reason(error));
-            return false;
-        }
-        gTempPath[0] = '\0';
-        output.temporary = false;
-    }
-    return true;
+    return error;
 }
 
-void AbandonOutput(Output &output)
+int PutInPlace(const std::string &target)
 {
-    if (output.fd >= 0 && output.fd != kStdout)
-        close(output.fd);
-    output.fd = -1;
-    if (output.temporary) {
-        unlink(gTempPath);
-        gTempPath[0] = '\0';
-        output.temporary = false;
-    }
+    if (rename(gTempPath, target.c_str()) != 0)
+        return errno;
+    gTempPath[0] = '\0';
+    return 0;
+}
+
+void RemoveTemporary()
+{
+    unlink(gTempPath);
+    gTempPath[0] = '\0';
 }
 
 }  // namespace dravon::conv

@@ -90,100 +90,51 @@ bool OpenTemporary(Output &output)
 
 }  // namespace
 
-bool OpenOutput(Output &output, const char *path)
+bool OpenReplacement(Output &output, bool exists)
 {
-    if (path == nullptr) {
-        output.fd = kStdout;
-        output.name = "standard output";
-        return true;
-    }
-    output.name = path;
-    FileStatus status;
-    const int error = StatusOfPath(path, status);
-    if (error != 0 && error != ENOENT) {
-        Complain(path, Reason(error));
+    // Replacing a read-only file would succeed where writing it would
+    // not; refuse as writing would.
+    const DWORD attributes = GetFileAttributesW(Widen(output.name).c_str());
+    if (exists && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        Complain(output.name, Reason(EACCES));
         return false;
     }
-    if (error == 0 && status.kind == FileStatus::Directory) {
-        Complain(path, Reason(EISDIR));
-        return false;
-    }
-    if (error == ENOENT || status.kind == FileStatus::Regular) {
-        // Replacing a read-only file would succeed where writing it
-        // would not; refuse as writing would.
-        const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
-        if (error == 0 && attributes != INVALID_FILE_ATTRIBUTES &&
-            (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-            Complain(path, Reason(EACCES));
-            return false;
-        }
-        output.target = path;
-        return OpenTemporary(output);
-    }
-    // A device (NUL, CON) or a pipe: it cannot be replaced, only written.
-    output.fd = _wopen(Widen(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
-    if (output.fd < 0) {
-        Complain(path, Reason(errno));
-        return false;
-    }
-    return true;
+    output.target = output.name;
+    return OpenTemporary(output);
 }
 
-bool WriteOutput(Output &output, const unsigned char *data, size_t n)
+int OpenForWriting(const std::string &path)
 {
-    while (n > 0) {
-        const int done =
-            _write(output.fd, data, static_cast<unsigned>(n < INT_MAX ? n : INT_MAX));
-        if (done < 0) {
-            Complain(output.name, Reason(errno));
-            return false;
-        }
-        data += done;
-        n -= static_cast<size_t>(done);
-    }
-    return true;
+    return _wopen(Widen(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
 }
 
-bool CommitOutput(Output &output)
+ptrdiff_t WriteSome(int fd, const unsigned char *data, size_t n)
 {
-    if (output.fd == kStdout)
-        return true;
-    const int fd = output.fd;
-    output.fd = -1;
-    // The new contents reach the disk before the move makes them the
-    // file's, so a crash never leaves an empty file in place of the old one.
-    int error = output.temporary && _commit(fd) != 0 ? errno : 0;
+    return _write(fd, data, static_cast<unsigned>(n < INT_MAX ? n : INT_MAX));
+}
+
+int CloseOutputFile(int fd, bool sync)
+{
+    int error = sync && _commit(fd) != 0 ? errno : 0;
     if (_close(fd) != 0 && error == 0)
         error = errno;
-    if (error != 0) {
-        AbandonOutput(output);
-        Complain(output.name, Reason(error));
-        return false;
-    }
-    if (output.temporary) {
-        if (!MoveFileExW(gTempPath, Widen(output.target).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            error = ErrnoOf(GetLastError());
-            AbandonOutput(output);
-            Complain(output.name, Reason(error));
-            return false;
-        }
-        gTempPath[0] = L'\0';
-        output.temporary = false;
-    }
-    return true;
+    return error;
 }
 
-void AbandonOutput(Output &output)
+int PutInPlace(const std::string &target)
 {
-    if (output.fd >= 0 && output.fd != kStdout)
-        _close(output.fd);
-    output.fd = -1;
-    if (output.temporary) {
-        DeleteFileW(gTempPath);
-        gTempPath[0] = L'\0';
-        output.temporary = false;
-    }
+    if (!MoveFileExW(gTempPath, Widen(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return ErrnoOf(GetLastError());
+    gTempPath[0] = L'\0';
+    return 0;
+}
+
+void RemoveTemporary()
+{
+    DeleteFileW(gTempPath);
+    gTempPath[0] = L'\0';
 }
 
 }  // namespace dravon::conv
