@@ -99,8 +99,18 @@ bool Failed(int32_t code)
     return false;
 }
 
-// Converts n bytes at in and writes what comes of them; false after a
+// Writes what the converter wrote into gOut up to out; false after a
 // message, also when --strict found a fault.
+bool Deliver(Output &output, const unsigned char *out)
+{
+    if (gRun.faulted) {
+        Print(gRun.fault);
+        return false;
+    }
+    return WriteOutput(output, gOut, static_cast<size_t>(out - gOut));
+}
+
+// Converts n bytes at in and writes what comes of them.
 bool ConvertPiece(Output &output, const unsigned char *in, size_t n)
 {
     while (n > 0) {
@@ -109,11 +119,7 @@ bool ConvertPiece(Output &output, const unsigned char *in, size_t n)
         const int32_t code = dravon_convert(gConverter, &in, &n, &out, &room);
         if (code != DRAVON_OK && code != DRAVON_ERROR_OUTPUT_ROOM)
             return Failed(code);
-        if (gRun.faulted) {
-            Print(gRun.fault);
-            return false;
-        }
-        if (!WriteOutput(output, gOut, static_cast<size_t>(out - gOut)))
+        if (!Deliver(output, out))
             return false;
     }
     return true;
@@ -124,13 +130,7 @@ bool FinishInput(Output &output)
     unsigned char *out = gOut;
     size_t room = sizeof gOut;
     const int32_t code = dravon_finish(gConverter, &out, &room);
-    if (code != DRAVON_OK)
-        return Failed(code);
-    if (gRun.faulted) {
-        Print(gRun.fault);
-        return false;
-    }
-    return WriteOutput(output, gOut, static_cast<size_t>(out - gOut));
+    return code == DRAVON_OK ? Deliver(output, out) : Failed(code);
 }
 
 // What a label check found, in words: "looks like Big5, not GB2312 (...)".
