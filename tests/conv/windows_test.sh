@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What only dravon-conv.exe has, under Wine with a non-Chinese ANSI code
 # page (1252): file and directory names in Chinese, the report on a
-# console and redirected, an input that is the output as cmd.exe
-# redirects it, a read-only target, the tables beside the .exe and the
-# Windows paths of the messages.
+# console and redirected, the progress on a console, an input that is the
+# output as cmd.exe redirects it, a read-only target, the tables beside
+# the .exe and the Windows paths of the messages.
 #
 #   windows_test.sh DRAVON_CONV_EXE WINE_SH WINE_PREFIX SOURCE_DIR
 set -u
@@ -67,6 +67,14 @@ DRAVON_TABLES=empty conv_alone -f gb2312 -t big5 in.txt >out 2>err
 cp 資料/* alone/
 conv_alone -f gb2312 -t big5 in.txt >out 2>err
 [ "$(od -An -tx1 out)" = " 61 a4 a4 0d 0a" ] && [ ! -s err ] || fail "tables beside the .exe: $(cat err)"
+
+# A long run's progress on the console, taken away at the end (Wine draws
+# the spaces that erase it as an erasure of the line).
+head -c $((20 << 20)) /dev/zero | tr '\0' a >a20
+script -qefc "{ cat a20; sleep 0.7; cat a20; } | '$wine' '$prefix' run '$exe' -f gb -t big5 --tables 資料 >/dev/null" \
+    log </dev/null >/dev/null
+grep -aq 'dravon-conv: 3[2-9] MiB, [0-9]* MiB/s' log && LC_ALL=C grep -aq $'\r\e\[K' log ||
+    fail "progress on the console: $(tr '\r\033' '/^' <log | tail -c 300)"
 
 # An input that is the output, as cmd.exe redirects it, is refused.
 printf 'a\xD6\xD0\r\n' >self.txt
