@@ -1,7 +1,8 @@
 // What dravon-conv asks of the system, in UTF-8 and in errno's terms,
 // each part in one file per platform that the build chooses: the files
-// it reads (Inputs_*), the directory of the command (CommandDir_*), the
-// console (Console_*).  The output file has its own, Output_*.
+// it reads and the paths (Files_*), the directory of the command
+// (CommandDir_*), the console (Console_*).  The output file has its own,
+// Output_*.
 #ifndef DRAVON_CONV_SYSTEM_H
 #define DRAVON_CONV_SYSTEM_H
 
