@@ -729,7 +729,7 @@ CASES
         run -f gb -t big5 "${T[@]}" -o ro/mine.txt gb2312.txt
         expect_error "-o in a directory not writable" 1 \
             "dravon-conv: ro/mine.txt: directory 'ro' is not writable for the temporary file: Permission denied"
-        (cd ro && "$conv" -f gb -t big5 "${T[@]/tables/../tables}" -o mine.txt ../gb2312.txt) >out 2>err
+        (cd ro && "$conv" -f gb -t big5 --tables ../tables -o mine.txt ../gb2312.txt) >out 2>err
         rc=$?
         expect_error "-o in the current directory, not writable" 1 \
             "dravon-conv: mine.txt: directory '.' is not writable for the temporary file: Permission denied"

@@ -69,8 +69,13 @@ bool OpenTemporary(Output &output, mode_t mode)
     RemoveTempOnSignals();
     output.fd = mkstemp(gTempPath);
     if (output.fd < 0) {
+        const int error = errno;
         gTempPath[0] = '\0';
-        ComplainTemporary(output, dir, errno);
+        // The directory as the user typed it, unless FILE is a link to
+        // another.
+        struct stat st;
+        const bool link = lstat(output.name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        ComplainTemporary(output, link ? dir : DirectoryOf(output.name), error);
         return false;
     }
     output.temporary = true;
