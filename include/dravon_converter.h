@@ -233,6 +233,53 @@ DRAVON_API const char *DRAVON_CALL dravon_strerror(int32_t code);
 DRAVON_API const char *DRAVON_CALL dravon_error_path(const dravon_converter *converter);
 DRAVON_API const char *DRAVON_CALL dravon_error_reason(const dravon_converter *converter);
 
+/* What a sample of input looks like against the encoding it is labelled
+ * with: dravon_check_label's verdict.  Nothing against the label: it
+ * looks like it, or holds too little to tell. */
+#define DRAVON_LOOKS_AS_LABELLED 0
+/* Valid UTF-8 with characters of more than one byte. */
+#define DRAVON_LOOKS_UTF8 1
+/* Labelled gb2312 or gbk: its characters are common ones as code page
+ * 950 reads them, rare ones as GBK does. */
+#define DRAVON_LOOKS_BIG5 2
+/* Labelled big5: the other way round. */
+#define DRAVON_LOOKS_GBK 3
+
+typedef struct dravon_label_check {
+    /* DRAVON_LOOKS_* */
+    int32_t looks;
+    /* Nonzero when the evidence against the label is strong: a tool that
+     * converts such input anyway should do so only when asked to.  Zero
+     * for DRAVON_LOOKS_AS_LABELLED, and for a verdict on little evidence
+     * (a few characters), worth saying but not stopping for. */
+    int32_t strong;
+    /* The sample's two-byte characters as the label's encoding reads them
+     * (GBK for gb2312 and gbk, code page 950 for big5), and how many of
+     * them are among the 1,000 most frequent characters of its script
+     * (Simplified Chinese in GBK, Traditional in Big5). */
+    uint64_t characters;
+    uint64_t common;
+    /* The same as the other of the two encodings reads the sample. */
+    uint64_t other_characters;
+    uint64_t other_common;
+    /* The sample's UTF-8 sequences of more than one byte where every byte
+     * from 0x80 is part of one (a sequence cut by the sample's end
+     * aside); zero otherwise. */
+    uint64_t utf8_sequences;
+} dravon_label_check;
+
+/* Looks at size bytes of input at sample, such as its first 64 KiB, and
+ * says in *check whether they look like the encoding named label (a name
+ * dravon_open takes) or like another: UTF-8, which is unmistakable, or
+ * Big5 for GBK and GBK for Big5, by how many characters are common ones
+ * under each reading.  Independent of any converter and of the data
+ * directory; the sample may end inside a character.  DRAVON_OK, or
+ * DRAVON_ERROR_ENCODING for an unknown label and DRAVON_ERROR_ARGUMENT
+ * for a null check, or a null sample with a size. */
+DRAVON_API int32_t DRAVON_CALL dravon_check_label(const char *label,
+                                                  const unsigned char *sample,
+                                                  size_t size, dravon_label_check *check);
+
 /* The library's version, such as "1.2.0". */
 DRAVON_API const char *DRAVON_CALL dravon_version(void);
 

@@ -99,6 +99,8 @@ CASES
 printf '后' | iconv -f UTF-8 -t GBK >in.gb
 "$conv" -f gb2312 -t big5 --report in.gb >/dev/null 2>err
 grep -qx 'in.gb:1:1: 后 -> 後 (also 后)' err || fail "report: names the file: $(cat err)"
+grep -qx 'dravon-conv: with several counterparts that no phrase decided: 1 character' err ||
+    fail "report: no count of the characters no phrase decided: $(cat err)"
 
 # A phrase across the read boundary at 1 MiB, its first character ending
 # at the boundary or split by it; so long a run that reads hold back

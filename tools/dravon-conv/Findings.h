@@ -44,6 +44,7 @@ struct Totals {
     uint64_t chars;
     uint64_t squares;
     uint64_t notChars;
+    uint64_t doubts;
 };
 void AddTotals(Totals &totals, const dravon_counts &counts);
 void PrintTotals(const Totals &totals, Sides sides);

@@ -1,12 +1,10 @@
 #include "TableSearch.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 #include "Diagnostics.h"
+#include "System.h"
 
 namespace dravon::conv {
 
@@ -21,13 +19,14 @@ std::vector<Place> PlacesToLook(const char *tablesDir)
 {
     if (tablesDir != nullptr)
         return {{tablesDir, "--tables"}};
-    const char *env = std::getenv("DRAVON_TABLES");
-    if (env != nullptr && *env != '\0')
+    const std::string env = Environment("DRAVON_TABLES");
+    if (!env.empty())
         return {{env, "DRAVON_TABLES"}};
-    std::vector<Place> places{{InstalledDataDir(), "installed"}};
-    const std::string beside = CommandDir();
-    if (!beside.empty())
-        places.push_back({beside, "beside the command"});
+    std::vector<Place> places;
+    for (const Place &place : {Place{InstalledDataDir(), "installed"},
+                               Place{CommandDir(), "beside the command"}})
+        if (!place.dir.empty())
+            places.push_back(place);
     return places;
 }
 
@@ -37,13 +36,13 @@ bool FindDataDir(const char *tableFile, const char *tablesDir, std::string &dir)
 {
     std::string looked;
     for (const Place &place : PlacesToLook(tablesDir)) {
-        const std::string path = place.dir + "/" + tableFile;
-        struct stat st;
-        const bool there = stat(path.c_str(), &st) == 0;
-        if (there || errno != ENOENT) {
+        const std::string path = place.dir + kPathSeparator + tableFile;
+        FileStatus status;
+        const int error = StatusOfPath(path, status);
+        if (error != ENOENT) {
             // The library opens anything fopen opens; what is no file
             // is said here, by what it is.
-            if (there && !S_ISREG(st.st_mode)) {
+            if (error == 0 && status.kind != FileStatus::Regular) {
                 Complain(path, "not a regular file");
                 return false;
             }

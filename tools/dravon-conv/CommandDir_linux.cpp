@@ -1,14 +1,17 @@
-// The installed data directory, found from where this executable lies, so
-// that an install moved to another prefix (or staged with DESTDIR) still
-// finds its tables.
+// The command's directory from /proc/self/exe, and the installed data
+// directory relative to it, so that an install moved to another prefix
+// (or staged with DESTDIR) still finds its tables.
 #include <limits.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "TableSearch.h"
+#include "System.h"
 
 namespace dravon::conv {
+
+const char *const kDataPlaces =
+    "the installed share/dravon, else the directory of the command";
 
 std::string CommandDir()
 {
