@@ -89,7 +89,7 @@ def main():
                 path = os.path.join(work, "in")
                 with open(path, "wb") as f:
                     f.write(data)
-                r = subprocess.run([conv, "-f", source, "-t", target, "--report", "in"],
+                r = subprocess.run([conv, "-f", source, "-t", target, "--report", "--report-lines=all", "in"],
                                    cwd=work, capture_output=True)
             got_report = [line.split(": ")[0] for line in r.stderr.decode().splitlines()
                           if " -> " in line]
