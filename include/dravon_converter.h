@@ -87,6 +87,17 @@ typedef struct dravon_converter dravon_converter;
 /* DRAVON_BY_CHAR: a lead byte with no trail byte (before a NUL or at the
  * end of the stream), copied. */
 #define DRAVON_FINDING_LONE_LEAD 7
+/* GB2312 or GBK input that already holds Traditional Chinese, told once
+ * at the character that decided it: among the input's first 16
+ * characters that only one script uses (within its first 65,536 bytes;
+ * fewer if it has fewer), at least two that only Traditional text uses,
+ * and at least four times as many as those only Simplified text uses.
+ * Each character is then written as the same character in Big5 where
+ * Big5 has it, and no phrase applies; note says how it was decided.  The
+ * converter holds the input (at most its first 65,536 bytes) until it
+ * has decided.  Told only by a conversion whose phrase index tells it
+ * (GB2312 or GBK to Big5 with phrases). */
+#define DRAVON_FINDING_TRADITIONAL 8
 /* Room for the kinds of later versions; a caller ignores kinds it does
  * not know. */
 #define DRAVON_FINDING_KINDS 16
@@ -110,6 +121,7 @@ typedef struct dravon_finding {
     const unsigned char *output;
     uint32_t output_size;
     /* DRAVON_FINDING_DOUBT: in UTF-8, such as "后 -> 後 (also 后)";
+     * DRAVON_FINDING_TRADITIONAL: how it was decided, in words;
      * otherwise NULL. */
     const char *note;
 } dravon_finding;

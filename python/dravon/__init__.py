@@ -45,7 +45,7 @@ NO_PHRASES = 2
 
 # The kinds of finding, by their numbers in dravon_converter.h.
 KINDS = ("not-char", "four-byte", "square", "outside-label", "kept-gbk", "doubt",
-         "kept-pair", "lone-lead")
+         "kept-pair", "lone-lead", "traditional")
 _KIND_SLOTS = 16
 
 # What dravon_check_label says a sample looks like, by its DRAVON_LOOKS_*.

@@ -54,9 +54,11 @@ class Module(unittest.TestCase):
         def fail(finding):
             raise RuntimeError(finding.kind)
 
+        # GB input is held until it is known whether it is Traditional.
         with dravon.Converter("gbk", "big5", findings=fail) as converter:
             with self.assertRaisesRegex(RuntimeError, "not-char"):
                 converter.convert(b"\xaa\xa1")
+                converter.finish()
 
     def test_errors_name_what_is_wrong(self):
         with self.assertRaises(dravon.Error) as caught:

@@ -51,7 +51,8 @@ std::string Describe(Sides sides, const dravon_finding &f)
                " counterpart, written as " + Shown(sides.to, f.output);
     case DRAVON_FINDING_KEPT_GBK:
         return Shown(sides.from, f.input) + ": not in GB2312, copied unchanged";
-    case DRAVON_FINDING_DOUBT: return f.note != nullptr ? f.note : "";
+    case DRAVON_FINDING_DOUBT:
+    case DRAVON_FINDING_TRADITIONAL: return f.note != nullptr ? f.note : "";
     }
     return {};
 }
@@ -112,6 +113,14 @@ void PrintSummary(const char *file, Sides sides, const dravon_counts &counts,
     }
     if (!parts.empty())
         Complain(file, parts);
+}
+
+void PrintTraditional(const char *file, uint64_t line, uint64_t column)
+{
+    std::fprintf(stderr,
+                 "%s: %s: already Traditional Chinese (decided at line %" PRIu64
+                 ", column %" PRIu64 "): written character for character\n",
+                 kProgram, file, line, column);
 }
 
 void AddTotals(Totals &totals, const dravon_counts &counts)

@@ -36,6 +36,8 @@ struct {
     // The input's first sequence that is no character, for its summary.
     bool notCharSeen;
     uint64_t notCharLine, notCharColumn;
+    // Where the input was found to be Traditional already.
+    uint64_t traditionalLine, traditionalColumn;
     // The first fault of a --strict run.
     bool faulted;
     std::string fault;
@@ -61,6 +63,10 @@ void DRAVON_CALL OnFinding(void *, const dravon_finding *finding)
         gRun.notCharLine = f.line;
         gRun.notCharColumn = f.column;
     }
+    if (f.kind == DRAVON_FINDING_TRADITIONAL) {
+        gRun.traditionalLine = f.line;
+        gRun.traditionalColumn = f.column;
+    }
     if (gRun.options->strict && IsFault(f.kind) && !gRun.faulted) {
         gRun.faulted = true;
         gRun.fault = FaultMessage(gRun.file, gRun.sides, f);
@@ -77,15 +83,17 @@ void DRAVON_CALL OnFinding(void *, const dravon_finding *finding)
 }
 
 // The findings the run needs: --by-char's for its figures; the default
-// mode's sequences that are no character for each input's summary, and
-// what --report names and --strict fails on.
+// mode's sequences that are no character and its notice of Traditional
+// input for each input's summary, and what --report names and --strict
+// fails on.
 uint32_t FindingsAsked(const Options &options)
 {
     if (options.byChar)
         return options.report
                    ? Bit(DRAVON_FINDING_KEPT_PAIR) | Bit(DRAVON_FINDING_LONE_LEAD)
                    : 0;
-    uint32_t mask = Bit(DRAVON_FINDING_NOT_CHAR) | Bit(DRAVON_FINDING_FOUR_BYTE);
+    uint32_t mask = Bit(DRAVON_FINDING_NOT_CHAR) | Bit(DRAVON_FINDING_FOUR_BYTE) |
+                    Bit(DRAVON_FINDING_TRADITIONAL);
     if (options.report)
         mask |= Bit(DRAVON_FINDING_SQUARE) | Bit(DRAVON_FINDING_DOUBT);
     if (options.strict)
@@ -255,6 +263,8 @@ bool ConvertInput(int fd, const char *file, bool inPlace, Output &output)
         AddCounts(gTally, counts);
     } else {
         PrintSummary(file, gRun.sides, counts, gRun.notCharLine, gRun.notCharColumn);
+        if (counts.findings[DRAVON_FINDING_TRADITIONAL] > 0)
+            PrintTraditional(file, gRun.traditionalLine, gRun.traditionalColumn);
         AddTotals(gTotals, counts);
     }
     return true;
