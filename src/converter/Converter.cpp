@@ -1,5 +1,8 @@
 #include "converter/Converter.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "converter/DataFiles.h"
 #include "converter/Encoding.h"
 
@@ -55,7 +58,9 @@ size_t dravon_converter::Held() const
 {
     if (finished_)
         return 0;
-    return byChar_ != nullptr ? byChar_->Held() : stream_->Held();
+    if (byChar_ != nullptr)
+        return byChar_->Held();
+    return stream_->Held() + (parallel_ != nullptr ? parallel_->Held() : 0);
 }
 
 size_t dravon_converter::MaxOutput(size_t n) const
@@ -71,6 +76,8 @@ void dravon_converter::StartStream()
         byChar_->Start();
     else
         stream_->Start();
+    if (parallel_ != nullptr)
+        parallel_->Start();
     finished_ = false;
 }
 
@@ -88,8 +95,9 @@ int32_t dravon_converter::Convert(const unsigned char *&in, size_t &inSize,
     }
     if (n == 0)
         return result;  // nothing held can be decided without more bytes
-    const size_t written =
-        byChar_ != nullptr ? byChar_->Feed(in, n, out) : stream_->Feed(in, n, out);
+    const size_t written = byChar_ != nullptr     ? byChar_->Feed(in, n, out)
+                           : parallel_ != nullptr ? parallel_->Feed(in, n, out)
+                                                  : stream_->Feed(in, n, out);
     in += n;
     inSize -= n;
     out += written;
@@ -102,8 +110,9 @@ int32_t dravon_converter::Finish(unsigned char *&out, size_t &outSize)
     if (outSize < Held())
         return DRAVON_ERROR_OUTPUT_ROOM;
     if (!finished_) {
-        const size_t written =
-            byChar_ != nullptr ? byChar_->Finish(out) : stream_->Finish(out);
+        const size_t written = byChar_ != nullptr     ? byChar_->Finish(out)
+                               : parallel_ != nullptr ? parallel_->Finish(out)
+                                                      : stream_->Finish(out);
         out += written;
         outSize -= written;
         finished_ = true;
@@ -114,4 +123,21 @@ int32_t dravon_converter::Finish(unsigned char *&out, size_t &outSize)
 void dravon_converter::Reset()
 {
     StartStream();
+}
+
+void dravon_converter::SetThreads(uint32_t threads)
+{
+    // Beyond this many threads the pieces in flight would only take memory.
+    constexpr uint32_t kMaxThreads = 256;
+    if (threads == 0)
+        threads = std::max(std::thread::hardware_concurrency(), 1u);
+    threads = std::min(threads, kMaxThreads);
+    if (stream_ == nullptr || !KeepsLength(conversion_) ||
+        (threads == 1 && parallel_ == nullptr))
+        return;
+    if (parallel_ == nullptr)
+        parallel_ = std::make_unique<Parallel>(
+            conversion_, *map_, phrases_->Empty() ? nullptr : phrases_.get(), doubtful_,
+            *stream_, findings, counts);
+    parallel_->SetThreads(threads);
 }

@@ -15,6 +15,7 @@
 #include "converter/Conversion.h"
 #include "converter/Doubtful.h"
 #include "converter/Findings.h"
+#include "converter/Parallel.h"
 #include "converter/PhraseIndex.h"
 #include "dravon_converter.h"
 #include "tables/CharTbl.h"
@@ -30,6 +31,7 @@ struct dravon_converter {
                     size_t &outSize);
     int32_t Finish(unsigned char *&out, size_t &outSize);
     void Reset();
+    void SetThreads(uint32_t threads);
 
     int32_t error = DRAVON_OK;
     std::string errorPath;
@@ -49,6 +51,8 @@ struct dravon_converter {
     std::unique_ptr<dravon::converter::PhraseIndex> phrases_;
     dravon::converter::Doubtful doubtful_;
     std::unique_ptr<dravon::converter::CharStream> stream_;
+    // With more than one thread asked for; once made, it holds the tail.
+    std::unique_ptr<dravon::converter::Parallel> parallel_;
     // DRAVON_BY_CHAR.
     std::unique_ptr<dravon::PairMap> pairMap_;
     std::unique_ptr<dravon::converter::ByChar> byChar_;
