@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cinttypes>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Diagnostics.h"
 #include "Findings.h"
@@ -20,10 +22,13 @@ namespace {
 
 // How much of each input the label check looks at.
 constexpr size_t kSample = size_t{1} << 16;
-// Room for a piece and for what the converter holds from the one before.
-constexpr size_t kHeldRoom = 256;
-unsigned char gIn[kChunk];
-unsigned char gOut[kChunk + kHeldRoom];
+// Room for a read and for what the converter holds from the one before:
+// on several threads, up to 512 KiB it has not cut yet.
+constexpr size_t kHeldRoom = (size_t{1} << 20) + 256;
+// On several threads, reads of four kChunk for each thread keep every
+// thread busy between reads, and bound the memory by the threads.
+std::vector<unsigned char> gIn;
+std::vector<unsigned char> gOut;
 
 dravon_converter *gConverter;
 Tally gTally;
@@ -38,9 +43,12 @@ struct {
     uint64_t notCharLine, notCharColumn;
     // Where the input was found to be Traditional already.
     uint64_t traditionalLine, traditionalColumn;
-    // The first fault of a --strict run.
+    // The first fault of a --strict run, and where it is in the input.
     bool faulted;
     std::string fault;
+    uint64_t faultOffset;
+    // The input's output written so far.
+    uint64_t written;
     // The finding lines of --report listed and left out.
     uint64_t listed, unlisted;
 } gRun;
@@ -70,6 +78,7 @@ void DRAVON_CALL OnFinding(void *, const dravon_finding *finding)
     if (gRun.options->strict && IsFault(f.kind) && !gRun.faulted) {
         gRun.faulted = true;
         gRun.fault = FaultMessage(gRun.file, gRun.sides, f);
+        gRun.faultOffset = f.offset;
     }
     if (gRun.options->report && f.kind != DRAVON_FINDING_KEPT_GBK &&
         f.kind != DRAVON_FINDING_LONE_LEAD) {
@@ -108,22 +117,30 @@ bool Failed(int32_t code)
 }
 
 // Writes what the converter wrote into gOut up to out; false after a
-// message, also when --strict found a fault.
+// message, also when --strict found a fault.  The output is the input's
+// length, so after a fault exactly what comes before it is written,
+// whatever the reads and the threads.
 bool Deliver(Output &output, const unsigned char *out)
 {
+    const size_t n = static_cast<size_t>(out - gOut.data());
     if (gRun.faulted) {
+        const uint64_t before =
+            gRun.faultOffset > gRun.written ? gRun.faultOffset - gRun.written : 0;
+        WriteOutput(output, gOut.data(),
+                    static_cast<size_t>(std::min<uint64_t>(n, before)));
         Print(gRun.fault);
         return false;
     }
-    return WriteOutput(output, gOut, static_cast<size_t>(out - gOut));
+    gRun.written += n;
+    return WriteOutput(output, gOut.data(), n);
 }
 
 // Converts n bytes at in and writes what comes of them.
 bool ConvertPiece(Output &output, const unsigned char *in, size_t n)
 {
     while (n > 0) {
-        unsigned char *out = gOut;
-        size_t room = sizeof gOut;
+        unsigned char *out = gOut.data();
+        size_t room = gOut.size();
         const int32_t code = dravon_convert(gConverter, &in, &n, &out, &room);
         if (code != DRAVON_OK && code != DRAVON_ERROR_OUTPUT_ROOM)
             return Failed(code);
@@ -135,8 +152,8 @@ bool ConvertPiece(Output &output, const unsigned char *in, size_t n)
 
 bool FinishInput(Output &output)
 {
-    unsigned char *out = gOut;
-    size_t room = sizeof gOut;
+    unsigned char *out = gOut.data();
+    size_t room = gOut.size();
     const int32_t code = dravon_finish(gConverter, &out, &room);
     return code == DRAVON_OK ? Deliver(output, out) : Failed(code);
 }
@@ -220,6 +237,10 @@ bool PrepareRun(const Options &options, uint64_t total)
         return false;
     }
     dravon_set_findings(gConverter, FindingsAsked(options), OnFinding, nullptr);
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+    const size_t threads = options.threads != kEveryCore ? options.threads : cores;
+    gIn.resize(threads == 1 ? kChunk : 4 * kChunk * threads);
+    gOut.resize(gIn.size() + kHeldRoom);
     gTally.copy = options.from == options.to;
     StartProgress(options.progress, total);
     return true;
@@ -229,14 +250,20 @@ bool ConvertInput(int fd, const char *file, bool inPlace, Output &output)
 {
     gRun.file = file;
     gRun.notCharSeen = false;
+    gRun.written = 0;
     // The label is checked on the first kSample bytes, or all of a shorter
     // input; of a terminal, on what its first read gives, so that nobody
     // waits on it.
     bool unchecked = inPlace || !gRun.options->trustLabel;
-    const bool terminal = unchecked && IsTerminal(fd);
+    const bool terminal = IsTerminal(fd);
+    // What is typed is converted as it comes, on one thread, unless -j
+    // says otherwise.
+    const uint32_t asked = gRun.options->threads;
+    const uint32_t threads = terminal && asked == kEveryCore ? 1 : asked;
+    dravon_set_threads(gConverter, threads);
     size_t have = 0;
     for (bool ended = false; !ended;) {
-        const ptrdiff_t got = ReadSome(fd, gIn + have, kChunk - have);
+        const ptrdiff_t got = ReadSome(fd, gIn.data() + have, gIn.size() - have);
         if (got < 0) {
             Complain(InputName(file), Reason(errno));
             return false;
@@ -248,10 +275,14 @@ bool ConvertInput(int fd, const char *file, bool inPlace, Output &output)
             if (!ended && have < kSample && !terminal)
                 continue;
             unchecked = false;
-            if (!LooksConvertible(gIn, std::min(have, kSample), inPlace))
+            if (!LooksConvertible(gIn.data(), std::min(have, kSample), inPlace))
                 return false;
         }
-        if (!ConvertPiece(output, gIn, have))
+        // On several threads a read fills the buffer, so that each call
+        // has pieces for every thread.
+        if (!ended && threads != 1 && have < gIn.size())
+            continue;
+        if (!ConvertPiece(output, gIn.data(), have))
             return false;
         have = 0;
     }
