@@ -2,7 +2,9 @@
 // arbitrary input in arbitrary pieces.  Whatever the files hold, opening
 // either fails with a code naming a data file or gives a converter; and
 // any converter gives the same bytes, findings and counts for the input
-// in any pieces as at once, which for well-formed data are the model's: a
+// in any pieces as at once, and on several threads with pieces of any
+// size cut after line feeds as on one, which for well-formed data are the
+// model's: a
 // plain reading of the encodings' structure with the word model's
 // decisions, or the library's scan for --by-char.
 #include <algorithm>
@@ -14,6 +16,7 @@
 
 #include "ConverterDriver.h"
 #include "FuzzSupport.h"
+#include "converter/Converter.h"
 #include "dravon_converter.h"
 
 using namespace dravon;
@@ -180,6 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t &cut : cuts)
         cut = input.ConsumeIntegral<uint16_t>();
     const auto split = input.ConsumeIntegral<uint16_t>();
+    const auto threads = input.ConsumeIntegralInRange<uint32_t>(2, 4);
+    const auto piece = input.ConsumeIntegralInRange<size_t>(1, 96);
     const Bytes raw = input.ConsumeRemainingBytes<unsigned char>();
     const Bytes text = phrases ? PhraseText(raw) : raw;
     const size_t n = text.size();
@@ -216,6 +221,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Check(whole.output.size() == n, "the output differs in length from the input");
     Check(model::ConvertInPieces(converter, text, cuts) == whole,
           "the converter in pieces differs from the whole");
+    // The threads' pieces made small, so that short inputs are cut.
+    converter->SetThreads(threads, piece);
+    Check(model::ConvertInPieces(converter, text, cuts) == whole,
+          "the converter on several threads differs from one");
+    converter->SetThreads(1);
     if (n <= 128) {
         for (size_t cut = 0; cut <= n; ++cut)
             Check(model::ConvertInPieces(converter, text, {cut}) == whole,

@@ -125,7 +125,7 @@ void dravon_converter::Reset()
     StartStream();
 }
 
-void dravon_converter::SetThreads(uint32_t threads)
+void dravon_converter::SetThreads(uint32_t threads, size_t piece)
 {
     // Beyond this many threads the pieces in flight would only take memory.
     constexpr uint32_t kMaxThreads = 256;
@@ -139,5 +139,5 @@ void dravon_converter::SetThreads(uint32_t threads)
         parallel_ = std::make_unique<Parallel>(
             conversion_, *map_, phrases_->Empty() ? nullptr : phrases_.get(), doubtful_,
             *stream_, findings, counts);
-    parallel_->SetThreads(threads);
+    parallel_->SetThreads(threads, piece);
 }

@@ -31,7 +31,8 @@ struct dravon_converter {
                     size_t &outSize);
     int32_t Finish(unsigned char *&out, size_t &outSize);
     void Reset();
-    void SetThreads(uint32_t threads);
+    // Pieces from piece bytes on: kPiece but in tests.
+    void SetThreads(uint32_t threads, size_t piece = dravon::converter::kPiece);
 
     int32_t error = DRAVON_OK;
     std::string errorPath;

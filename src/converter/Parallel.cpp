@@ -58,9 +58,10 @@ Parallel::~Parallel()
     StopThreads();
 }
 
-void Parallel::SetThreads(unsigned threads)
+void Parallel::SetThreads(unsigned threads, size_t piece)
 {
     threads = std::max(threads, 1u);
+    piece_ = std::max<size_t>(piece, 1);
     if (threads == threads_)
         return;
     StopThreads();
@@ -244,10 +245,10 @@ size_t Parallel::Feed(const unsigned char *in, size_t n, unsigned char *out)
         }
         // The first piece: what is held and this input to a line feed.
         const size_t held = tail_.size();
-        const size_t from = held < kPiece ? kPiece - 1 - held : 0;
+        const size_t from = held < piece_ ? piece_ - 1 - held : 0;
         const void *lf = from < n ? std::memchr(in + from, '\n', n - from) : nullptr;
         if (lf == nullptr) {
-            if (held + n < 2 * kPiece) {
+            if (held + n < 2 * piece_) {
                 tail_.insert(tail_.end(), in, in + n);
                 counts_.bytes += n;
                 break;
@@ -259,10 +260,10 @@ size_t Parallel::Feed(const unsigned char *in, size_t n, unsigned char *out)
             static_cast<size_t>(static_cast<const unsigned char *>(lf) - in) + 1;
         size_t s = first;
         cuts.clear();
-        while (first <= from + kPiece && n - s >= kPiece) {
-            const size_t end = std::min(n, s + 2 * kPiece);
+        while (first <= from + piece_ && n - s >= piece_) {
+            const size_t end = std::min(n, s + 2 * piece_);
             const void *cut =
-                std::memchr(in + s + kPiece - 1, '\n', end - (s + kPiece - 1));
+                std::memchr(in + s + piece_ - 1, '\n', end - (s + piece_ - 1));
             if (cut == nullptr)
                 break;
             const size_t e =

@@ -43,11 +43,11 @@ class Parallel {
     Parallel &operator=(const Parallel &) = delete;
 
     // Up to threads threads from the next call on (1: the calling thread
-    // only).
-    void SetThreads(unsigned threads);
+    // only), with pieces from piece bytes (kPiece but in tests).
+    void SetThreads(unsigned threads, size_t piece);
 
     // The bytes held for the next call, besides what main holds: the
-    // end of the input after its last cut, shorter than 2 * kPiece.
+    // end of the input after its last cut, shorter than two pieces.
     size_t Held() const { return tail_.size(); }
 
     // As CharStream's Feed and Finish, on the calling thread and the
@@ -84,6 +84,7 @@ class Parallel {
     const Findings &told_;
     dravon_counts &counts_;
     unsigned threads_ = 1;
+    size_t piece_ = kPiece;
     std::vector<unsigned char> tail_;
 
     // The pieces of the segment being converted after main's, and where
