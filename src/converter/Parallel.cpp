@@ -233,6 +233,8 @@ size_t Parallel::Segment(const unsigned char *in, size_t first, std::vector<Cut>
 size_t Parallel::Feed(const unsigned char *in, size_t n, unsigned char *out)
 {
     unsigned char *const start = out;
+    // A small input in small pieces, so that every thread has some.
+    const size_t piece = std::min(piece_, std::max(kSmallPiece, n / (2 * threads_)));
     std::vector<Cut> cuts;
     while (n > 0) {
         if (threads_ <= 1 || main_.Noticing()) {
@@ -245,10 +247,10 @@ size_t Parallel::Feed(const unsigned char *in, size_t n, unsigned char *out)
         }
         // The first piece: what is held and this input to a line feed.
         const size_t held = tail_.size();
-        const size_t from = held < piece_ ? piece_ - 1 - held : 0;
+        const size_t from = held < piece ? piece - 1 - held : 0;
         const void *lf = from < n ? std::memchr(in + from, '\n', n - from) : nullptr;
         if (lf == nullptr) {
-            if (held + n < 2 * piece_) {
+            if (held + n < 2 * piece) {
                 tail_.insert(tail_.end(), in, in + n);
                 counts_.bytes += n;
                 break;
@@ -260,10 +262,10 @@ size_t Parallel::Feed(const unsigned char *in, size_t n, unsigned char *out)
             static_cast<size_t>(static_cast<const unsigned char *>(lf) - in) + 1;
         size_t s = first;
         cuts.clear();
-        while (first <= from + piece_ && n - s >= piece_) {
-            const size_t end = std::min(n, s + 2 * piece_);
+        while (first <= from + piece && n - s >= piece) {
+            const size_t end = std::min(n, s + 2 * piece);
             const void *cut =
-                std::memchr(in + s + piece_ - 1, '\n', end - (s + piece_ - 1));
+                std::memchr(in + s + piece - 1, '\n', end - (s + piece - 1));
             if (cut == nullptr)
                 break;
             const size_t e =
@@ -283,7 +285,12 @@ size_t Parallel::Feed(const unsigned char *in, size_t n, unsigned char *out)
 
 size_t Parallel::Finish(unsigned char *out)
 {
-    const size_t written = FeedMain(nullptr, 0, out);
+    // What is held is all there is: cut into pieces of its own size.
+    std::vector<unsigned char> rest;
+    rest.swap(tail_);
+    counts_.bytes -= rest.size();
+    size_t written = rest.empty() ? 0 : Feed(rest.data(), rest.size(), out);
+    written += FeedMain(nullptr, 0, out + written);
     return written + main_.Finish(out + written);
 }
 

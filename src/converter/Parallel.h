@@ -26,6 +26,9 @@ namespace dravon::converter {
 // 2 * kPiece bytes from its start; a line longer than that is converted
 // by the handle's stream alone.
 constexpr size_t kPiece = size_t{256} << 10;
+// An input of less than two pieces a thread is cut into pieces of its
+// size over twice the threads, down to this size.
+constexpr size_t kSmallPiece = size_t{16} << 10;
 
 // Whether a conversion's output has its input's length, which lets each
 // piece write where its input lies.

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
+#include <memory>
+#include <new>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "Diagnostics.h"
 #include "Findings.h"
@@ -27,8 +28,10 @@ constexpr size_t kSample = size_t{1} << 16;
 constexpr size_t kHeldRoom = (size_t{1} << 20) + 256;
 // On several threads, reads of four kChunk for each thread keep every
 // thread busy between reads, and bound the memory by the threads.
-std::vector<unsigned char> gIn;
-std::vector<unsigned char> gOut;
+// Not zeroed, so that a small input touches little of them.
+std::unique_ptr<unsigned char[]> gIn;
+std::unique_ptr<unsigned char[]> gOut;
+size_t gInSize, gOutSize;
 
 dravon_converter *gConverter;
 Tally gTally;
@@ -122,25 +125,25 @@ bool Failed(int32_t code)
 // whatever the reads and the threads.
 bool Deliver(Output &output, const unsigned char *out)
 {
-    const size_t n = static_cast<size_t>(out - gOut.data());
+    const size_t n = static_cast<size_t>(out - gOut.get());
     if (gRun.faulted) {
         const uint64_t before =
             gRun.faultOffset > gRun.written ? gRun.faultOffset - gRun.written : 0;
-        WriteOutput(output, gOut.data(),
+        WriteOutput(output, gOut.get(),
                     static_cast<size_t>(std::min<uint64_t>(n, before)));
         Print(gRun.fault);
         return false;
     }
     gRun.written += n;
-    return WriteOutput(output, gOut.data(), n);
+    return WriteOutput(output, gOut.get(), n);
 }
 
 // Converts n bytes at in and writes what comes of them.
 bool ConvertPiece(Output &output, const unsigned char *in, size_t n)
 {
     while (n > 0) {
-        unsigned char *out = gOut.data();
-        size_t room = gOut.size();
+        unsigned char *out = gOut.get();
+        size_t room = gOutSize;
         const int32_t code = dravon_convert(gConverter, &in, &n, &out, &room);
         if (code != DRAVON_OK && code != DRAVON_ERROR_OUTPUT_ROOM)
             return Failed(code);
@@ -152,8 +155,8 @@ bool ConvertPiece(Output &output, const unsigned char *in, size_t n)
 
 bool FinishInput(Output &output)
 {
-    unsigned char *out = gOut.data();
-    size_t room = gOut.size();
+    unsigned char *out = gOut.get();
+    size_t room = gOutSize;
     const int32_t code = dravon_finish(gConverter, &out, &room);
     return code == DRAVON_OK ? Deliver(output, out) : Failed(code);
 }
@@ -239,8 +242,17 @@ bool PrepareRun(const Options &options, uint64_t total)
     dravon_set_findings(gConverter, FindingsAsked(options), OnFinding, nullptr);
     const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
     const size_t threads = options.threads != kEveryCore ? options.threads : cores;
-    gIn.resize(threads == 1 ? kChunk : 4 * kChunk * threads);
-    gOut.resize(gIn.size() + kHeldRoom);
+    // At most 128 MiB, which a 32-bit process has room for.
+    gInSize =
+        threads == 1 ? kChunk : std::min<size_t>(4 * kChunk * threads, 128 * kChunk);
+    gOutSize = gInSize + kHeldRoom;
+    gIn.reset(new (std::nothrow) unsigned char[gInSize]);
+    gOut.reset(new (std::nothrow) unsigned char[gOutSize]);
+    if (gIn == nullptr || gOut == nullptr) {
+        Complain(kProgram, dravon_strerror(DRAVON_ERROR_NOMEM));
+        dravon_close(&gConverter);
+        return false;
+    }
     gTally.copy = options.from == options.to;
     StartProgress(options.progress, total);
     return true;
@@ -263,7 +275,7 @@ bool ConvertInput(int fd, const char *file, bool inPlace, Output &output)
     dravon_set_threads(gConverter, threads);
     size_t have = 0;
     for (bool ended = false; !ended;) {
-        const ptrdiff_t got = ReadSome(fd, gIn.data() + have, gIn.size() - have);
+        const ptrdiff_t got = ReadSome(fd, gIn.get() + have, gInSize - have);
         if (got < 0) {
             Complain(InputName(file), Reason(errno));
             return false;
@@ -275,14 +287,14 @@ bool ConvertInput(int fd, const char *file, bool inPlace, Output &output)
             if (!ended && have < kSample && !terminal)
                 continue;
             unchecked = false;
-            if (!LooksConvertible(gIn.data(), std::min(have, kSample), inPlace))
+            if (!LooksConvertible(gIn.get(), std::min(have, kSample), inPlace))
                 return false;
         }
         // On several threads a read fills the buffer, so that each call
         // has pieces for every thread.
-        if (!ended && threads != 1 && have < gIn.size())
+        if (!ended && threads != 1 && have < gInSize)
             continue;
-        if (!ConvertPiece(output, gIn.data(), have))
+        if (!ConvertPiece(output, gIn.get(), have))
             return false;
         have = 0;
     }
