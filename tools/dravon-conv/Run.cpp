@@ -292,7 +292,7 @@ bool ConvertInput(int fd, const char *file, bool inPlace, Output &output)
         }
         // On several threads a read fills the buffer, so that each call
         // has pieces for every thread.
-        if (!ended && threads != 1 && have < gInSize)
+        if (!ended && !terminal && threads != 1 && have < gInSize)
             continue;
         if (!ConvertPiece(output, gIn.get(), have))
             return false;
