@@ -845,6 +845,43 @@ CASES
     "$conv" -j 1 -f gbk -t big5 --report "${D[@]}" 2-gb.txt 1-gb.txt >want 2>want.err
     cmp -s target want && cmp -s err want.err || fail "-j 4 -o FILE of two inputs differs from -j 1"
 
+    # Many files, the small ones converted ahead on threads of their own:
+    # the same output and messages in the inputs' order, the report's cap
+    # over all of them, and the run stopping at the first that fails
+    # (--strict, a label), whatever -j.
+    head -c 300000 1-gb.txt >small.base
+    for ((k = 1; k <= 24; ++k)); do
+        head -c $((k * 9000)) small.base >s$k.txt
+        printf '\x80\xD6\n' >>s$k.txt
+    done
+    cp 1-gb.txt s13.txt
+    local files=(s*.txt) pass
+    for pass in clean label; do
+        [ $pass = label ] && cp "$real/letter-big5.txt" s17.txt
+        while IFS='|' read -r args; do
+            # shellcheck disable=SC2086
+            "$conv" -j 1 -f gbk -t big5 $args "${D[@]}" "${files[@]}" >want 2>want.err
+            local want_rc=$?
+            # shellcheck disable=SC2086
+            run -j 5 -f gbk -t big5 $args "${D[@]}" "${files[@]}"
+            [ "$rc" = "$want_rc" ] && cmp -s out want && cmp -s err want.err ||
+                fail "$pass: -j 5 $args of many files differs from -j 1 (status $rc, $want_rc): $(cmp out want; diff err want.err | head -4)"
+        done <<'CASES'
+--report
+--report --report-lines=7
+--report-lines=all
+--strict
+--summary
+CASES
+    done
+    run -j 5 -f gbk -t big5 "${D[@]}" -o many.big5 "${files[@]}"
+    "$conv" -j 1 -f gbk -t big5 "${D[@]}" "${files[@]}" >want 2>/dev/null
+    [ "$rc" = 1 ] && [ ! -e many.big5 ] || fail "many files into -o FILE, one failing: status $rc"
+    rm s17.txt
+    run -j 5 -f gbk -t big5 "${D[@]}" -o many.big5 s*.txt
+    "$conv" -j 1 -f gbk -t big5 "${D[@]}" s*.txt >want 2>/dev/null
+    [ "$rc" = 0 ] && cmp -s many.big5 want || fail "many files into -o FILE: status $rc"
+
     local value
     for value in 0 257 x ''; do
         run -f gbk -t big5 -j "$value" "${D[@]}" gb.txt

@@ -8,13 +8,14 @@ namespace {
 
 const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
 
-// Opened on first use, so a run with nothing to show pays nothing.
+// Opened on first use, so a run with nothing to show pays nothing; one
+// for each thread, as iconv(3) keeps its state in it.
 iconv_t Converter(Encoding encoding)
 {
-    static iconv_t gb = kNone;
-    static iconv_t big5 = kNone;
-    static bool triedGb = false;
-    static bool triedBig5 = false;
+    static thread_local iconv_t gb = kNone;
+    static thread_local iconv_t big5 = kNone;
+    static thread_local bool triedGb = false;
+    static thread_local bool triedBig5 = false;
     const bool isGb = IsGbSide(encoding);
     iconv_t &cd = isGb ? gb : big5;
     bool &tried = isGb ? triedGb : triedBig5;
