@@ -351,10 +351,12 @@ bool StartBatchThread(const Options &options)
 {
     gRun = new RunState;
     const uint32_t flags = options.byChar ? DRAVON_BY_CHAR : 0;
-    return dravon_open(&gRun->converter, CanonicalName(options.from),
-                       CanonicalName(options.to), gLibraryDir.c_str(),
-                       flags) == DRAVON_OK &&
-           Ready(options, 1);
+    if (dravon_open(&gRun->converter, CanonicalName(options.from),
+                    CanonicalName(options.to), gLibraryDir.c_str(), flags) != DRAVON_OK) {
+        dravon_close(&gRun->converter);
+        return false;
+    }
+    return Ready(options, 1);
 }
 
 void EndBatchThread()
