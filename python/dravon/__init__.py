@@ -37,6 +37,8 @@ __all__ = ["Converter", "Counts", "Error", "Finding", "KINDS", "convert", "encod
 OK = 0
 ERROR_ENCODING = -3
 ERROR_DATA_MISSING = -5
+ERROR_DATA_READ = -6
+ERROR_DATA_DAMAGED = -7
 ERROR_OUTPUT_ROOM = -8
 
 BY_CHAR = 1
@@ -175,7 +177,9 @@ def _data_dir(lib, from_code, to_code, flags, tables):
         return places[0][0]
     table = table.decode()
     for directory, _ in places:
-        if os.path.exists(os.path.join(directory, table)):
+        # Whatever stands under the name: the library says what is wrong
+        # with a FIFO or a link to nothing.
+        if os.path.lexists(os.path.join(directory, table)):
             return directory
     looked = ", ".join("%s (%s)" % place for place in places)
     raise Error(ERROR_DATA_MISSING, "%s: no such table file; looked in %s" % (table, looked),

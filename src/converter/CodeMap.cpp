@@ -1,29 +1,33 @@
 #include "converter/CodeMap.h"
 
+#include "converter/DataFiles.h"
 #include "converter/Doubtful.h"
 #include "converter/PhraseIndex.h"
 
 namespace dravon::converter {
 
-void BuildCodeMap(CodeMap &map, const Conversion &conversion, const CharTbl &table)
+CodeMapPtr NewCodeMap()
+{
+    return CodeMapPtr(static_cast<CodeMap *>(std::calloc(1, sizeof(CodeMap))));
+}
+
+void BuildCodeMap(CodeMap &map, const Conversion &conversion, const TableRecords &table)
 {
     const bool gbInput = IsGbSide(conversion.from);
     const bool noteOutside = conversion.outsideKind != kNoKind;
-    for (unsigned lead = 0; lead < 0x100; ++lead) {
-        for (unsigned trail = 0; trail < 0x100; ++trail) {
+    // No code with another lead byte is a character, nor a pair.
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            if (!(gbInput ? IsGbkTrail(trail) : IsCp950Trail(trail)))
+                continue;
             const unsigned char pair[2] = {static_cast<unsigned char>(lead),
                                            static_cast<unsigned char>(trail)};
             const unsigned slot = SlotOf(pair);
-            std::memcpy(&map.out[slot], pair, 2);
-            map.kind[slot] = 0;
-            map.plain[slot] = 0;
-            if (!IsLead(lead) || !(gbInput ? IsGbkTrail(trail) : IsCp950Trail(trail)))
-                continue;
             map.kind[slot] = kPair;
             const int32_t record = conversion.record(lead, trail);
-            if (record < 0 || record + 1 >= kCharTblEntries)
+            if (record < 0 || record >= table.count)
                 continue;
-            const unsigned char *entry = table.entry[record + 1];
+            const unsigned char *entry = table.At(record);
             if (entry[0] == kNoCounterpart || entry[0] == 0 || entry[1] == 0)
                 continue;
             uint8_t kind = kPair | kChar;
@@ -34,8 +38,8 @@ void BuildCodeMap(CodeMap &map, const Conversion &conversion, const CharTbl &tab
                 if (counterpart == conversion.outSquare &&
                     (lead << 8 | trail) != conversion.inSquare)
                     kind |= kSquare | kNoted;
-                std::memcpy(&map.out[slot], entry, 2);
             }
+            std::memcpy(&map.out[slot], conversion.copy ? pair : entry, 2);
             map.kind[slot] = kind;
             if ((kind & kNoted) == 0)
                 map.plain[slot] = map.out[slot];

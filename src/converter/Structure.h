@@ -50,6 +50,13 @@ int32_t Big5LibraryRecord(unsigned lead, unsigned trail);
 
 using RecordOf = int32_t (*)(unsigned lead, unsigned trail);
 
+// How many records each table holds: GBK's and code page 950's 126 rows,
+// the library's 94 rows of GB2312 and of Big5.
+constexpr int32_t kGbkRecords = 126 * 190;
+constexpr int32_t kCp950Records = 126 * 157;
+constexpr int32_t kGb2312Records = 94 * 94;
+constexpr int32_t kBig5Records = 94 * 157;
+
 }  // namespace dravon::converter
 
 #endif

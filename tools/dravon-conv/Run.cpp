@@ -167,13 +167,28 @@ bool ConvertInput(int fd, const char *file, Output &output)
     return true;
 }
 
+// Whether phrases decided the characters with several counterparts, or
+// the data directory held no phrase index; nothing where none is read.
+void PrintPhrases()
+{
+    const char *index = "";
+    const int32_t read = dravon_phrase_index(gConverter, &index);
+    if (read == 1)
+        std::fprintf(stderr, "%s: phrases from %s\n", kProgram, index);
+    else if (read == 0 && *index != '\0')
+        std::fprintf(stderr, "%s: no phrase index %s: converted character by character\n",
+                     kProgram, index);
+}
+
 void FinishRun()
 {
     if (gRun.options->report) {
-        if (gRun.options->byChar)
+        if (gRun.options->byChar) {
             PrintReport(gTally);
-        else
+        } else {
             PrintTotals(gTotals, gRun.sides);
+            PrintPhrases();
+        }
     }
     dravon_close(&gConverter);
 }

@@ -37,16 +37,10 @@ bool FindDataDir(const char *tableFile, const char *tablesDir, std::string &dir)
 {
     std::string looked;
     for (const Place &place : PlacesToLook(tablesDir)) {
-        const std::string path = place.dir + "/" + tableFile;
+        // Whatever stands under the name, a link to nothing or a FIFO as
+        // well as the file: the library says what is wrong with it.
         struct stat st;
-        const bool there = stat(path.c_str(), &st) == 0;
-        if (there || errno != ENOENT) {
-            // The library opens anything fopen opens; what is no file
-            // is said here, by what it is.
-            if (there && !S_ISREG(st.st_mode)) {
-                Complain(path, "not a regular file");
-                return false;
-            }
+        if (lstat((place.dir + "/" + tableFile).c_str(), &st) == 0 || errno != ENOENT) {
             dir = place.dir;
             return true;
         }

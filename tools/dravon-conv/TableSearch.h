@@ -11,9 +11,10 @@ namespace dravon::conv {
 // when set, else the installed data directory, else the directory of the
 // command (where a build puts the tables beside what it built).  An
 // explicit directory is the only place looked in, so a wrong one is an
-// error rather than a quiet fallback.  False, after a message naming the
-// file and every place looked, when none has it, or naming its path when
-// it is not a regular file.
+// error rather than a quiet fallback.  A place where the name stands for
+// anything (a FIFO, a link to nothing) holds it: opening the converter
+// says what is wrong with it.  False, after a message naming the file and
+// every place looked, when none has it.
 bool FindDataDir(const char *tableFile, const char *tablesDir, std::string &dir);
 
 // The directory of the running command; empty when this system cannot say.
