@@ -34,7 +34,7 @@ void BuildCodeMap(CodeMap &map, const Conversion &conversion, const TableRecords
             if (gbInput && noteOutside && !InGb2312(lead, trail))
                 kind |= kOutside | kNoted;
             if (!conversion.copy) {
-                const unsigned counterpart = entry[0] << 8 | entry[1];
+                const auto counterpart = static_cast<unsigned>(entry[0] << 8 | entry[1]);
                 if (counterpart == conversion.outSquare &&
                     (lead << 8 | trail) != conversion.inSquare)
                     kind |= kSquare | kNoted;

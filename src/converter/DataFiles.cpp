@@ -21,6 +21,16 @@ std::string Grouped(size_t n)
     return digits;
 }
 
+// Where byte first stands among the first n of bytes; n where it does
+// not.
+size_t Find(const std::vector<unsigned char> &bytes, size_t n, unsigned char byte)
+{
+    const void *at = n > 0 ? std::memchr(bytes.data(), byte, n) : nullptr;
+    return at != nullptr ? static_cast<size_t>(static_cast<const unsigned char *>(at) -
+                                               bytes.data())
+                         : n;
+}
+
 std::string Records(size_t n)
 {
     return n == 0 ? "no records" : Grouped(n) + (n == 1 ? " record" : " records");
@@ -44,12 +54,10 @@ bool LoadTable(const Conversion &conversion, TableRecords &records, DataError &e
         return Fail(error, DRAVON_ERROR_DATA_DAMAGED, path, reason);
     };
     // The loader reads up to a 0x1A, CR LF as LF.
-    const auto *mark = static_cast<const unsigned char *>(
-        std::memchr(text.data(), kEndMark, text.size()));
-    const size_t markAt = mark != nullptr ? static_cast<size_t>(mark - text.data()) : 0;
-    size_t n = mark != nullptr ? markAt : text.size();
-    const size_t after = text.size() - n - (mark != nullptr);
-    if (std::memchr(text.data(), kCr, n) != nullptr) {
+    const size_t markAt = Find(text, text.size(), kEndMark);
+    const size_t after = markAt < text.size() ? text.size() - markAt - 1 : 0;
+    size_t n = markAt;
+    if (Find(text, n, kCr) < n) {
         size_t to = 0;
         for (size_t from = 0; from < n; ++from)
             if (text[from] != kCr || from + 1 == n || text[from + 1] != kLf)
@@ -63,9 +71,8 @@ bool LoadTable(const Conversion &conversion, TableRecords &records, DataError &e
         // As the loader counts them: a last record may lack its
         // separator, a lone last byte is dropped.
         const std::string held = "holds " + Records((n + 1) / 3);
-        const std::string cut = mark != nullptr && after > 0
-                                    ? " before a 0x1A at byte " + Grouped(markAt + 1)
-                                    : "";
+        const std::string cut =
+            after > 0 ? " before a 0x1A at byte " + Grouped(markAt + 1) : "";
         return damaged(held + cut + " where its layout needs " + Grouped(need));
     }
     for (size_t r = 0; 3 * r + 2 < n; ++r)
