@@ -14,29 +14,30 @@ CodeMapPtr NewCodeMap()
 void BuildCodeMap(CodeMap &map, const Conversion &conversion, const TableRecords &table)
 {
     const bool gbInput = IsGbSide(conversion.from);
-    const bool noteOutside = conversion.outsideKind != kNoKind;
+    const bool noteOutside = gbInput && conversion.outsideKind != kNoKind;
+    const TrailBytes &trails = gbInput ? kGbkTrails : kCp950Trails;
     // No code with another lead byte is a character, nor a pair.
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
-        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-            if (!(gbInput ? IsGbkTrail(trail) : IsCp950Trail(trail)))
-                continue;
-            const unsigned char pair[2] = {static_cast<unsigned char>(lead),
-                                           static_cast<unsigned char>(trail)};
-            const unsigned slot = SlotOf(pair);
+        // A row's records follow its trail bytes, from the first one's.
+        const int32_t first = conversion.record(lead, trails.byte[0]);
+        const bool records = first >= 0 && first + trails.count <= table.count;
+        for (int32_t k = 0; k < trails.count; ++k) {
+            const unsigned trail = trails.byte[k];
+            const unsigned slot = lead << 8 | trail;
             map.kind[slot] = kPair;
-            const int32_t record = conversion.record(lead, trail);
-            if (record < 0 || record >= table.count)
+            if (!records)
                 continue;
-            const unsigned char *entry = table.At(record);
+            const unsigned char *entry = table.At(first + k);
             if (entry[0] == kNoCounterpart || entry[0] == 0 || entry[1] == 0)
                 continue;
             uint8_t kind = kPair | kChar;
-            if (gbInput && noteOutside && !InGb2312(lead, trail))
+            if (noteOutside && !InGb2312(lead, trail))
                 kind |= kOutside | kNoted;
+            const unsigned char pair[2] = {static_cast<unsigned char>(lead),
+                                           static_cast<unsigned char>(trail)};
             if (!conversion.copy) {
                 const auto counterpart = static_cast<unsigned>(entry[0] << 8 | entry[1]);
-                if (counterpart == conversion.outSquare &&
-                    (lead << 8 | trail) != conversion.inSquare)
+                if (counterpart == conversion.outSquare && slot != conversion.inSquare)
                     kind |= kSquare | kNoted;
             }
             std::memcpy(&map.out[slot], conversion.copy ? pair : entry, 2);
