@@ -1,14 +1,25 @@
 // The installed data directory, found from where this executable lies, so
 // that an install moved to another prefix (or staged with DESTDIR) still
-// finds its tables.
+// finds its tables.  Plain string work: std::filesystem would bring
+// locale support into a command that carries its C++ runtime.
 #include <limits.h>
 #include <unistd.h>
-
-#include <filesystem>
 
 #include "TableSearch.h"
 
 namespace dravon::conv {
+
+namespace {
+
+// The directory holding path, which is absolute and normal, as
+// /proc/self/exe gives it.
+std::string Parent(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
 
 std::string CommandDir()
 {
@@ -16,18 +27,22 @@ std::string CommandDir()
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0)
         return {};
-    exe[n] = '\0';
-    return std::filesystem::path(exe).parent_path().string();
+    return Parent(std::string(exe, static_cast<size_t>(n)));
 }
 
 std::string InstalledDataDir()
 {
-    const std::string dir = CommandDir();
+    std::string dir = CommandDir();
     if (dir.empty())
         return DRAVON_INSTALL_DATA_DIR;
-    return (std::filesystem::path(dir) / DRAVON_BIN_TO_DATA_DIR)
-        .lexically_normal()
-        .string();
+    // The relative path from the install's bin to its data directory:
+    // "../" as often as bin lies deeper, then names.
+    std::string rest = DRAVON_BIN_TO_DATA_DIR;
+    while (rest.compare(0, 3, "../") == 0) {
+        dir = Parent(dir);
+        rest.erase(0, 3);
+    }
+    return (dir == "/" ? "" : dir) + "/" + rest;
 }
 
 }  // namespace dravon::conv
