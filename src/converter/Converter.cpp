@@ -40,9 +40,8 @@ int32_t dravon_converter::Open(const char *from, const char *to, const char *dat
         return DRAVON_OK;
     }
     if (conversion_.phraseFile != nullptr) {
-        phrases_ = std::make_unique<PhraseIndex>();
         phrasePath = conversion_.PathOf(conversion_.phraseFile);
-        if (!LoadPhrases(conversion_, *phrases_, doubtful_, phrasesRead, data))
+        if (!LoadPhrases(conversion_, phrases_, doubtful_, data))
             return failed();
     }
     map_ = NewCodeMap();
@@ -50,7 +49,7 @@ int32_t dravon_converter::Open(const char *from, const char *to, const char *dat
         throw std::bad_alloc();
     BuildCodeMap(*map_, conversion_, records);
     const PhraseIndex *phrases = nullptr;
-    if (phrasesRead && !phrases_->Empty()) {
+    if (PhrasesRead() && !phrases_->Empty()) {
         MarkDoubtful(*map_, *phrases_, doubtful_);
         phrases = phrases_.get();
     }

@@ -34,10 +34,10 @@ struct dravon_converter {
     int32_t error = DRAVON_OK;
     std::string errorPath;
     std::string errorReason;
-    // The phrase index it read (phrasesRead), or looked for and did not
+    // The phrase index it read (PhrasesRead), or looked for and did not
     // find; empty when it looks for none.
     std::string phrasePath;
-    bool phrasesRead = false;
+    bool PhrasesRead() const { return phrases_ != nullptr; }
     dravon::converter::Findings findings;
     dravon_counts counts{};
 

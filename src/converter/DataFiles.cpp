@@ -91,21 +91,21 @@ void FillTable(const TableRecords &records, CharTbl &table)
         std::memcpy(table.entry[r + 1], records.At(r), 2);
 }
 
-bool LoadPhrases(const Conversion &conversion, PhraseIndex &phrases, Doubtful &doubtful,
-                 bool &found, DataError &error)
+bool LoadPhrases(const Conversion &conversion, std::unique_ptr<PhraseIndex> &phrases,
+                 Doubtful &doubtful, DataError &error)
 {
     std::vector<unsigned char> bytes;
     const std::string index = conversion.PathOf(conversion.phraseFile);
-    found = ReadDataFile(index, bytes, error);
-    if (!found)
+    if (!ReadDataFile(index, bytes, error))
         return error.code == DRAVON_ERROR_DATA_MISSING;
+    phrases = std::make_unique<PhraseIndex>();
     std::string reason;
-    if (!phrases.Read(std::move(bytes), reason))
+    if (!phrases->Read(std::move(bytes), reason))
         return Fail(error, DRAVON_ERROR_DATA_DAMAGED, index, reason);
     const std::string path = conversion.PathOf(conversion.doubtfulFile);
     if (!ReadDataFile(path, bytes, error))
         return false;
-    if (!doubtful.Read(bytes, phrases, reason))
+    if (!doubtful.Read(bytes, *phrases, reason))
         return Fail(error, DRAVON_ERROR_DATA_DAMAGED, path, reason);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,12 @@ bool LoadTable(const Conversion &conversion, TableRecords &records, DataError &e
 // library's loader fills them.
 void FillTable(const TableRecords &records, CharTbl &table);
 
-// Loads conversion's phrase index and the notes on its doubtful
-// characters.  found says whether the index is there: where it is not, the
-// conversion goes character by character; an index that is there but
-// cannot be read, or without its notes, is an error.
-bool LoadPhrases(const Conversion &conversion, PhraseIndex &phrases, Doubtful &doubtful,
-                 bool &found, DataError &error);
+// Loads conversion's phrase index into a new phrases and the notes on
+// its doubtful characters.  Where the index is not there, phrases stays
+// null and the conversion goes character by character; an index that is
+// there but cannot be read, or without its notes, is an error.
+bool LoadPhrases(const Conversion &conversion, std::unique_ptr<PhraseIndex> &phrases,
+                 Doubtful &doubtful, DataError &error);
 
 }  // namespace dravon::converter
 

@@ -70,7 +70,7 @@ DRAVON_API int32_t DRAVON_CALL dravon_phrase_index(const dravon_converter *conve
         return code;
     if (path != nullptr)
         *path = converter->phrasePath.c_str();
-    return converter->phrasesRead ? 1 : 0;
+    return converter->PhrasesRead() ? 1 : 0;
 }
 
 DRAVON_API void DRAVON_CALL dravon_close(dravon_converter **converter)

@@ -45,6 +45,9 @@ constexpr bool InGb2312(unsigned lead, unsigned trail)
         return false;
     if ((lead >= 0xAA && lead <= 0xAF) || lead >= 0xF8)
         return false;
+    // GBK adds codes in three rows only.
+    if (lead != 0xA2 && lead != 0xA6 && lead != 0xA8)
+        return true;
     constexpr uint16_t kGbkAdditions[][2] = {
         {0xA2A1, 0xA2AA}, {0xA6E0, 0xA6EB}, {0xA6EE, 0xA6F2}, {0xA6F4, 0xA6F5},
         {0xA8BB, 0xA8BB}, {0xA8BD, 0xA8BE}, {0xA8C0, 0xA8C0},
