@@ -25,15 +25,18 @@ struct Closing {
 bool ReadDataFile(const std::string &path, std::vector<unsigned char> &bytes,
                   DataError &error)
 {
+    struct _stat64 st;
     const int fd = _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0) {
         const int number = errno;
+        // A directory is refused by _open itself.
+        if (_stat64(path.c_str(), &st) == 0 && (st.st_mode & _S_IFMT) != _S_IFREG)
+            return Fail(error, DRAVON_ERROR_DATA_READ, path, "not a regular file");
         return Fail(error,
                     number == ENOENT ? DRAVON_ERROR_DATA_MISSING : DRAVON_ERROR_DATA_READ,
                     path, std::strerror(number));
     }
     const Closing closing{fd};
-    struct _stat64 st;
     if (_fstat64(fd, &st) != 0)
         return Fail(error, DRAVON_ERROR_DATA_READ, path, std::strerror(errno));
     if ((st.st_mode & _S_IFMT) != _S_IFREG)
