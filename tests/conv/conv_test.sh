@@ -507,6 +507,19 @@ TEXT
     cmp -s err expected || fail "--report, Big5 input: $(diff err expected)"
     bytes both.gb '\xA1\xF5\xD6\xD0\n\xCE\xC4\x8E\x40'
     cmp -s out both.gb || fail "--report, Big5 input: output differs"
+
+    # The report in the order of the places, whatever the reads: 酶 (the
+    # square) then 后 (doubtful), at the end of a first read of 32 bytes and
+    # in a second of 2, the same as from a file read at once.
+    [ -f "$src/data/phrases-gb-big5.idx" ] || { echo "no shipped phrase data: skipped"; return; }
+    local ascii=abcdefghijklmnopqrstuvwxyzabcd
+    printf '%s\xc3\xb8\xba\xf3' "$ascii" >order.gb
+    "$conv" -f gbk -t big5 --tables "$src/data" --report - <order.gb >out 2>whole
+    { printf '%s\xc3\xb8' "$ascii"; sleep 0.2; printf '\xba\xf3'; } |
+        "$conv" -f gbk -t big5 --tables "$src/data" --report - >out 2>err
+    [ "$(head -2 whole)" = "$(printf '%s\n' '-:1:31: 酶 (C3B8): no Big5 counterpart, written as □ (A1BC)' '-:1:32: 后 -> 後 (also 后)')" ] ||
+        fail "--report in the order of places: $(cat whole)"
+    cmp -s whole err || fail "--report differs with the reads: $(diff whole err)"
 }
 
 group_strict() {
