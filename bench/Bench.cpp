@@ -328,7 +328,7 @@ void RegisterCases(size_t tableBytes)
         benchmark::RegisterBenchmark(CaseName("memcpy", input).c_str(), Memcpy, input);
         benchmark::RegisterBenchmark(CaseName("plain", input).c_str(), PlainCase, input);
         benchmark::RegisterBenchmark(CaseName(pub, input).c_str(), PublicCase, input);
-        for (size_t length : {8, 16, 32, 64, 256}) {
+        for (size_t length : {4, 8, 16, 32, 64, 256}) {
             const std::string suffix = std::string("/") + DirectionName(real.direction) +
                                        "/" + real.name + "/" + std::to_string(length) +
                                        "B";

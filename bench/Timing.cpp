@@ -6,7 +6,7 @@
 //   dravon-timing TABLE_DIR DIRECTION:FILE...
 //
 // DIRECTION is gb2big5 or big52gb.  Each file is converted whole, repeated
-// to 64 MiB, and as strings of 8, 16, 32, 64 and 256 bytes cut at random
+// to 64 MiB, and as strings of 4, 8, 16, 32, 64 and 256 bytes cut at random
 // character boundaries; every figure is the median of several runs.
 #include <algorithm>
 #include <chrono>
@@ -116,7 +116,7 @@ void Large(const std::string &name, const Bytes &text, Direction direction)
 void Short(const std::string &name, const Bytes &text, Direction direction)
 {
     constexpr size_t kStrings = 4096;
-    for (size_t length : {8, 16, 32, 64, 256}) {
+    for (size_t length : {4, 8, 16, 32, 64, 256}) {
         Strings strings = CutStrings(text, length, kStrings);
         const size_t stride = strings.stride;
         Bytes &in = strings.bytes;

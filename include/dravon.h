@@ -5,8 +5,10 @@
  * Local text is GB2312 (EUC-CN) on a system whose default OEM code page is
  * 936, and Uni text is Big5.  On any other system the conversions copy.
  *
- * Call InitCharTbl once, then convert from as many threads as you like;
- * never call InitCharTbl while a conversion runs. */
+ * Call InitCharTbl before converting, then convert from as many threads as
+ * you like.  InitCharTbl may run again while conversions run on other
+ * threads: each of them converts with the tables from before it or from
+ * after it, never a mixture.  Two calls of InitCharTbl must not overlap. */
 #ifndef DRAVON_H
 #define DRAVON_H
 

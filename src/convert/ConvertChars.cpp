@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "convert/Scan.h"
+#include "convert/StringLength.h"
 #include "tables/PairRule.h"
 
 namespace dravon {
@@ -30,22 +31,70 @@ size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
 size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
                    Direction direction)
 {
-    return Scan(in, n, out, PairMapOf(direction));
+    return SharedPairMapOf(direction).ReadWhole(
+        [&](const PairMap &map) { return Scan(in, n, out, map); });
 }
 
 void ConvertChars(const unsigned char *inText, unsigned char *outText,
                   const CharTbl &table, KeyLayout keyLayout)
 {
-    const size_t n = std::strlen(reinterpret_cast<const char *>(inText));
+    const size_t n = StringLength(inText);
     ConvertSpan(inText, n, outText, table, keyLayout);
     outText[n] = 0;
 }
 
+namespace {
+
+// What the map makes of the pair at in.
+uint16_t ConvertedPair(const unsigned char *in, const PairMap &map)
+{
+    uint16_t pair;
+    std::memcpy(&pair, in, 2);
+    return static_cast<uint16_t>(pair ^ DeltaOf(map, pair));
+}
+
+// The n bytes of in, n up to 3, converted into out with no branch on what
+// they are: a character or two, or single bytes, which the map keeps.
+void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
+                 const PairMap &map)
+{
+    if (n == 1) {
+        out[0] = in[0];
+    } else if (n == 2) {
+        const uint16_t pair = ConvertedPair(in, map);
+        std::memcpy(out, &pair, 2);
+    } else if (n == 3) {
+        // A pair and a byte, or a byte and what the map makes of the other two.
+        const uint16_t first = ConvertedPair(in, map);
+        const uint16_t second = ConvertedPair(in + 1, map);
+        unsigned char pairFirst[3], byteFirst[3];
+        std::memcpy(pairFirst, &first, 2);
+        pairFirst[2] = in[2];
+        byteFirst[0] = in[0];
+        std::memcpy(byteFirst + 1, &second, 2);
+        std::memcpy(out, in[0] >= 0xA0 ? pairFirst : byteFirst, 3);
+    }
+}
+
+}  // namespace
+
 void ConvertChars(const unsigned char *inText, unsigned char *outText,
                   Direction direction)
 {
-    const size_t n = std::strlen(reinterpret_cast<const char *>(inText));
-    ConvertSpan(inText, n, outText, direction);
+    // A string of up to four bytes, a character or two, is found byte by
+    // byte, which costs less than measuring it.
+    size_t n = 0;
+    while (n < 5 && inText[n] != 0)
+        ++n;
+    if (n == 5)
+        n += StringLength(inText + 5);
+    SharedPairMapOf(direction).ReadWhole([&](const PairMap &map) {
+        if (n < 4)
+            ConvertTiny(inText, n, outText, map);
+        else
+            Scan(inText, n, outText, map);
+        return true;
+    });
     outText[n] = 0;
 }
 

@@ -19,7 +19,7 @@ void ConvertInPlace(char *text, int32_t textLen, Direction direction)
         return;
     if (textLen <= 0 || textLen > kScratchSize)
         return;
-    if (IsGbSystem != 1)
+    if (IsGbSystem.load(std::memory_order_relaxed) != 1)
         return;
     // textLen is only a gate and says nothing reliable about the string:
     // look for the terminator within the scratch area's size, and refuse a

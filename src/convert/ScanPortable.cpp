@@ -40,7 +40,7 @@ size_t ScanPortable(const unsigned char *in, size_t n, unsigned char *out,
         while (i + 1 < n && in[i] >= 0xA0) {
             uint16_t pair;
             std::memcpy(&pair, in + i, 2);
-            pair = static_cast<uint16_t>(pair ^ map.delta[pair]);
+            pair = static_cast<uint16_t>(pair ^ DeltaOf(map, pair));
             std::memcpy(out + i, &pair, 2);
             i += 2;
         }

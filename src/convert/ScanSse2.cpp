@@ -57,6 +57,18 @@ template <typename M>
     return (evenRuns & even) | (oddRuns & static_cast<M>(~even));
 }
 
+// Puts the map's slot into lane kLane of v, read straight from memory by
+// the insert.  A slot may be rewritten by a reload meanwhile, so its read
+// must be atomic, which an aligned 16-bit load on x86 is; but the compiler
+// does not fold an atomic load of its own (DeltaOf) into the insert, and
+// the extra moves would slow the scan by about a tenth on Chinese text.
+template <int kLane>
+[[gnu::always_inline]] inline void InsertDelta(__m128i &v, const PairMap &map,
+                                               uint32_t slot)
+{
+    asm("pinsrw %2, %1, %0" : "+x"(v) : "m"(map.delta[slot]), "i"(kLane));
+}
+
 // A vector holds eight 16-bit lanes, and a lane at most one lead byte,
 // since a lead byte's trail byte is never a lead byte.  A lead byte first
 // in its lane makes the lane its pair; a lead byte second in its lane
@@ -68,10 +80,13 @@ template <typename M>
 // carry holds, in its byte 0, what the pair of the previous vector's last
 // byte writes over this vector's first byte; it is replaced by what this
 // vector's last pair writes over the next.  next holds the byte after the
-// vector in its byte 0 (or 0 where there is none).
+// vector in its byte 0 (or 0 where there is none).  Only the first kLanes
+// lanes are looked up, for a vector whose lead bytes all lie in them.
+template <unsigned kLanes = 8>
 [[gnu::always_inline]] inline __m128i
 ConvertVector(__m128i v, __m128i next, unsigned leads, const PairMap &map, __m128i &carry)
 {
+    static_assert(kLanes == 4 || kLanes == 8, "a vector's half or all of it");
     const __m128i bits = _mm_set1_epi16(static_cast<short>(leads));
     const __m128i firstBits = _mm_setr_epi16(1, 4, 16, 64, 256, 1024, 4096, 16384);
     const __m128i secondBits =
@@ -86,18 +101,20 @@ ConvertVector(__m128i v, __m128i next, unsigned leads, const PairMap &map, __m12
     const uint32_t p01 = static_cast<uint32_t>(_mm_cvtsi128_si32(index));
     const uint32_t p23 =
         static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1)));
-    const uint32_t p45 =
-        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 2)));
-    const uint32_t p67 =
-        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 3)));
-    __m128i delta = _mm_cvtsi32_si128(map.delta[p01 & 0xFFFFu]);
-    delta = _mm_insert_epi16(delta, map.delta[p01 >> 16], 1);
-    delta = _mm_insert_epi16(delta, map.delta[p23 & 0xFFFFu], 2);
-    delta = _mm_insert_epi16(delta, map.delta[p23 >> 16], 3);
-    delta = _mm_insert_epi16(delta, map.delta[p45 & 0xFFFFu], 4);
-    delta = _mm_insert_epi16(delta, map.delta[p45 >> 16], 5);
-    delta = _mm_insert_epi16(delta, map.delta[p67 & 0xFFFFu], 6);
-    delta = _mm_insert_epi16(delta, map.delta[p67 >> 16], 7);
+    __m128i delta = _mm_cvtsi32_si128(DeltaOf(map, p01 & 0xFFFFu));
+    InsertDelta<1>(delta, map, p01 >> 16);
+    InsertDelta<2>(delta, map, p23 & 0xFFFFu);
+    InsertDelta<3>(delta, map, p23 >> 16);
+    if constexpr (kLanes == 8) {
+        const uint32_t p45 =
+            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 2)));
+        const uint32_t p67 =
+            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 3)));
+        InsertDelta<4>(delta, map, p45 & 0xFFFFu);
+        InsertDelta<5>(delta, map, p45 >> 16);
+        InsertDelta<6>(delta, map, p67 & 0xFFFFu);
+        InsertDelta<7>(delta, map, p67 >> 16);
+    }
     const __m128i secondDelta = _mm_and_si128(delta, second);
     __m128i out = _mm_xor_si128(v, _mm_and_si128(delta, first));
     out = _mm_xor_si128(out, _mm_slli_si128(secondDelta, 1));
@@ -130,14 +147,46 @@ size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out,
     return n - lone;
 }
 
+// Strings of 4 to 8 bytes: the same from two overlapping loads of four
+// bytes, with only the four lanes they fill looked up.  A string without
+// lead bytes, common in text that is not Chinese, is only copied.
+size_t ScanTiny(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
+{
+    uint32_t low, high;
+    std::memcpy(&low, in, 4);
+    std::memcpy(&high, in + n - 4, 4);
+    // Bytes 4 to n - 1 come from high, moved up to their places.
+    const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(8 * (n - 4)));
+    const __m128i v =
+        _mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(low)),
+                     _mm_sll_epi64(_mm_cvtsi32_si128(static_cast<int>(high)), shift));
+    unsigned leads = LeadBytes<unsigned>(HighBytes(v), 0);
+    if (leads == 0) {
+        std::memcpy(out, &low, 4);
+        std::memcpy(out + n - 4, &high, 4);
+        return n;
+    }
+    const unsigned lone = (leads >> (n - 1)) & 1u;
+    leads &= ~(1u << (n - 1));
+    __m128i carry = _mm_setzero_si128();
+    const __m128i result = ConvertVector<4>(v, _mm_setzero_si128(), leads, map, carry);
+    low = static_cast<uint32_t>(_mm_cvtsi128_si32(result));
+    high = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srl_epi64(result, shift)));
+    std::memcpy(out, &low, 4);
+    std::memcpy(out + n - 4, &high, 4);
+    return n - lone;
+}
+
 }  // namespace
 
 size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
 {
-    // Up to eight bytes, the byte loop costs less than putting a vector
-    // together, and 64-bit words are slow on 32-bit x86.
-    if (n <= 8)
+    // Up to three bytes, a character or two, the byte loop costs less
+    // than putting a vector together.
+    if (n < 4)
         return ScanPortable(in, n, out, map);
+    if (n <= 8)
+        return ScanTiny(in, n, out, map);
     if (n < kVector)
         return ScanShort(in, n, out, map);
     size_t i = 0;

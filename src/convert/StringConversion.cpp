@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "convert/ConvertChars.h"
+#include "convert/StringLength.h"
 #include "dravon.h"
 #include "frame/IsGbSystem.h"
 
@@ -11,11 +12,12 @@ namespace {
 
 void ConvertOrCopy(const char *inText, char *outText, Direction direction)
 {
-    if (IsGbSystem == 1) {
+    if (IsGbSystem.load(std::memory_order_relaxed) == 1) {
         ConvertChars(reinterpret_cast<const unsigned char *>(inText),
                      reinterpret_cast<unsigned char *>(outText), direction);
     } else {
-        std::memcpy(outText, inText, std::strlen(inText) + 1);
+        std::memcpy(outText, inText,
+                    StringLength(reinterpret_cast<const unsigned char *>(inText)) + 1);
     }
 }
 

@@ -5,7 +5,7 @@
 
 namespace dravon {
 
-int32_t IsGbSystem = 0;
+std::atomic<int32_t> IsGbSystem{0};
 
 }  // namespace dravon
 
@@ -13,7 +13,7 @@ using namespace dravon;
 
 extern "C" int32_t DRAVON_CALL InitCharTbl(void)
 {
-    IsGbSystem = IsGbCodePage() == 1 ? 1 : 0;
+    IsGbSystem.store(IsGbCodePage() == 1 ? 1 : 0, std::memory_order_relaxed);
     // Both tables are loaded whatever the code page; the second file is not
     // opened when the first one fails.
     const Direction gb = Direction::GbToBig5;

@@ -2,14 +2,19 @@
 #ifndef DRAVON_ISGBSYSTEM_H
 #define DRAVON_ISGBSYSTEM_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 namespace dravon {
 
 // 1 when the system's default OEM code page is 936.  The conversions
-// convert only when it is exactly 1.
-extern int32_t IsGbSystem;
+// convert only when it is exactly 1.  Atomic, since InitCharTbl may set it
+// while conversions read it; a 32-bit integer all the same.
+extern std::atomic<int32_t> IsGbSystem;
+static_assert(sizeof(std::atomic<int32_t>) == 4 &&
+                  std::atomic<int32_t>::is_always_lock_free,
+              "the flag is a plain 32-bit integer");
 
 // The size of the buffer the code-page query writes into.
 constexpr size_t kCodePageTextSize = 256;

@@ -4,13 +4,8 @@
 
 namespace dravon {
 
-namespace {
-
-// Zero until the tables are loaded, matching the zero tables.
-PairMap LocalPairMap;
-PairMap UniPairMap;
-
-}  // namespace
+SharedPairMap LocalPairMap;
+SharedPairMap UniPairMap;
 
 CharTbl &TableOf(Direction direction)
 {
@@ -27,19 +22,14 @@ const char *TableFileOf(Direction direction)
     return direction == Direction::GbToBig5 ? "dravongb.cod" : "dravonbg.cod";
 }
 
-const PairMap &PairMapOf(Direction direction)
-{
-    return direction == Direction::GbToBig5 ? LocalPairMap : UniPairMap;
-}
-
 void TableChanged(const CharTbl &table)
 {
     // The loader takes a table by reference, as any table is loaded, so
     // the library's own are told apart here, by which object they are.
     if (&table == &LocalCharTbl)
-        BuildPairMap(LocalPairMap, LocalCharTbl, LocalCharIndex);
+        LocalPairMap.Rebuild(LocalCharTbl, LocalCharIndex);
     else if (&table == &UniCharTbl)
-        BuildPairMap(UniPairMap, UniCharTbl, UniCharIndex);
+        UniPairMap.Rebuild(UniCharTbl, UniCharIndex);
 }
 
 void WriteCharTbl(CharTbl &table, int32_t first, const unsigned char (*entries)[2],

@@ -6,6 +6,7 @@
 
 #include "tables/CharTbl.h"
 #include "tables/PairMap.h"
+#include "tables/SharedPairMap.h"
 
 namespace dravon {
 
@@ -16,8 +17,22 @@ CharTbl &TableOf(Direction direction);
 KeyLayout KeyLayoutOf(Direction direction);
 const char *TableFileOf(Direction direction);
 
-// The output of every pair in the direction, always as TableOf gives it.
-const PairMap &PairMapOf(Direction direction);
+// The output of every pair of each direction, always as its table gives it.
+// Zero until the tables are loaded, matching the zero tables.
+extern SharedPairMap LocalPairMap;
+extern SharedPairMap UniPairMap;
+
+inline const SharedPairMap &SharedPairMapOf(Direction direction)
+{
+    return direction == Direction::GbToBig5 ? LocalPairMap : UniPairMap;
+}
+
+// The map published now, for callers that no InitCharTbl overlaps (tests,
+// benchmarks); a conversion takes it through SharedPairMapOf.
+inline const PairMap &PairMapOf(Direction direction)
+{
+    return SharedPairMapOf(direction).Current();
+}
 
 // Rebuilds what is derived from table when it is one of the library's two;
 // an arbitrary table has nothing derived.  The loader and WriteCharTbl call

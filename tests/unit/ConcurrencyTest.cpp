@@ -1,6 +1,9 @@
-// Many threads converting at once, after InitCharTbl, through the public
-// functions: they share the tables and the flag, which no conversion writes.
+// Many threads converting at once through the public functions: after
+// InitCharTbl, sharing the tables and the flag, which no conversion writes;
+// and while another thread calls InitCharTbl again and again.
 #include <atomic>
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -116,6 +119,145 @@ TEST_F(LibraryTest, ThreadsConvertDifferentStringsInBothDirections)
     for (std::thread &thread : threads)
         thread.join();
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+// Two full pairs of table files that differ in nearly every entry: record
+// r maps the r-th code of one side to the (r + shift)-th of the other, and
+// every markEvery-th record has no counterpart.
+struct TableFiles {
+    std::string gb, big5;
+};
+
+TableFiles MakeTableFiles(int shift, int markEvery)
+{
+    TableFiles files;
+    const int big5Codes = model::CodeCount(Direction::Big5ToGb);
+    for (int r = 0; r < kCodes; ++r)
+        files.gb += r % markEvery == 0 ? std::string("  \n")
+                                       : Big5Code((r + shift) % big5Codes) + "\n";
+    for (int r = 0; r < big5Codes; ++r)
+        files.big5 += r % markEvery == 0 ? std::string("  \n")
+                                         : GbCode((r + shift) % kCodes) + "\n";
+    return files;
+}
+
+// A text in one direction's source encoding, and what each pair of tables
+// makes of it: the string as the exports write it, terminator included.
+struct ReloadSample {
+    Direction direction;
+    std::string text;
+    std::string under[2];
+};
+
+// InitCharTbl keeps setting the flag from the system's code page, so the
+// conversions convert only where that is 936; the test unit.reload runs
+// this suite under a locale that gives it.
+class ReloadTest : public LibraryTest {
+  protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        if (IsGbCodePage() != 1)
+            GTEST_SKIP() << "needs a system whose OEM code page is 936 "
+                            "(LC_ALL=zh_CN.UTF-8, as the test unit.reload sets)";
+    }
+};
+
+TEST_F(ReloadTest, EveryConversionSeesTheOldTablesOrTheNew)
+{
+    const TableFiles files[2] = {MakeTableFiles(0, 7), MakeTableFiles(1, 5)};
+    const std::filesystem::path dirs[2] = {dir_ / "a", dir_ / "b"};
+    // The tables each pair of files gives, by direction: [files * 2 + direction].
+    const auto tables = std::make_unique<CharTbl[]>(4);
+    for (int k = 0; k < 2; ++k) {
+        std::filesystem::create_directory(dirs[k]);
+        WriteFile(dirs[k] / "dravongb.cod", files[k].gb);
+        WriteFile(dirs[k] / "dravonbg.cod", files[k].big5);
+        model::Load(model::Bytes(files[k].gb.begin(), files[k].gb.end()), tables[2 * k]);
+        model::Load(model::Bytes(files[k].big5.begin(), files[k].big5.end()),
+                    tables[2 * k + 1]);
+    }
+    std::filesystem::current_path(dirs[0]);
+    ASSERT_EQ(InitCharTbl(), 1);
+
+    constexpr size_t kThreads = 16;
+    std::vector<std::vector<ReloadSample>> samples(kThreads);
+    for (size_t t = 0; t < kThreads; ++t) {
+        std::mt19937 random(static_cast<unsigned>(100 + t));
+        for (size_t length : {1u, 2u, 8u, 16u, 17u, 64u, 333u, 1000u, 4095u}) {
+            for (Direction direction : {Direction::GbToBig5, Direction::Big5ToGb}) {
+                ReloadSample s{direction, {}, {}};
+                while (s.text.size() + 1 < length) {
+                    if (random() % 4 == 0)
+                        s.text += static_cast<char>(0x01 + random() % 0x9F);
+                    else
+                        s.text += Code(direction, static_cast<int>(random() % kCodes));
+                }
+                const model::Bytes text(s.text.begin(), s.text.end());
+                for (int k = 0; k < 2; ++k) {
+                    const model::Bytes out = model::String(
+                        text, tables[2 * k + (direction == Direction::GbToBig5 ? 0 : 1)],
+                        direction);
+                    s.under[k].assign(out.begin(), out.end());
+                }
+                samples[t].push_back(s);
+            }
+        }
+    }
+
+    // The conversions start after the first reload and go on for a number
+    // of reloads, which go on until every thread has stopped converting.
+    constexpr int kReloads = 100;
+    std::atomic<int> reloads{0}, failedReloads{0};
+    std::atomic<size_t> finished{0};
+    std::thread reloader([&] {
+        for (int k = 1; finished.load() < kThreads; ++k) {
+            std::filesystem::current_path(dirs[k % 2]);
+            failedReloads += InitCharTbl() != 1;
+            ++reloads;
+        }
+    });
+    // How many results were neither, and how many only the one or the other.
+    std::atomic<int> mixed{0}, seen[2] = {{0}, {0}};
+    auto work = [&](size_t t) {
+        while (reloads.load() == 0) {
+        }
+        int neither = 0, only[2] = {0, 0};
+        const auto check = [&](const ReloadSample &s, const std::string &result) {
+            const bool under[2] = {result == s.under[0], result == s.under[1]};
+            neither += !under[0] && !under[1];
+            for (int k = 0; k < 2; ++k)
+                only[k] += under[k] && !under[1 - k];
+        };
+        std::string out, text;
+        while (reloads.load() < kReloads) {
+            for (const ReloadSample &s : samples[t]) {
+                const bool gb = s.direction == Direction::GbToBig5;
+                out.assign(s.text.size() + 1, '#');
+                (gb ? Local2UniChar : Uni2LocalChar)(s.text.c_str(), &out[0]);
+                check(s, out);
+                text = s.text;
+                (gb ? Local2UniChar2 : Uni2LocalChar2)(&text[0], 4096);
+                check(s, text + '\0');
+            }
+        }
+        mixed += neither;
+        seen[0] += only[0];
+        seen[1] += only[1];
+        ++finished;
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < kThreads; ++t)
+        threads.emplace_back(work, t);
+    for (std::thread &thread : threads)
+        thread.join();
+    reloader.join();
+    EXPECT_EQ(mixed.load(), 0);
+    EXPECT_EQ(failedReloads.load(), 0);
+    // Both pairs of tables were in use while the threads converted.
+    EXPECT_GT(seen[0].load(), 0);
+    EXPECT_GT(seen[1].load(), 0);
+    RecordProperty("reloads", reloads.load());
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// Each scan this machine can run, in both directions, against the
-// reference model, at every length and alignment around the vectors and
-// blocks the scans work in; and the properties of the library's maps that
-// the scans rely on.
+// Each scan this machine can run, and the exports' own way through short
+// strings, in both directions, against the reference model, at every
+// length and alignment around the pieces, vectors and blocks they work in;
+// and the properties of the library's maps that the scans rely on.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Model.h"
 #include "RandomCases.h"
 #include "convert/Scan.h"
+#include "dravon.h"
 #include "tables/Direction.h"
 
 namespace dravon::test {
@@ -122,6 +124,84 @@ TEST_P(ScanTest, MatchesTheModelOnDenseText)
     }
 }
 
+// The exports find the end of a string themselves and go through its
+// first bytes a character at a time: every length, every alignment of the
+// input (which ends at its terminator, so a sanitizer sees any read past
+// it) and of the output (between guard bytes), converting and copying.
+class StringTest : public LibraryTest {};
+
+TEST_F(StringTest, ExportsMatchTheModelAtEveryLengthAndAlignment)
+{
+    std::mt19937 random(29);
+    for (Direction direction : kDirections)
+        WriteRandomTable(direction, random);
+    constexpr size_t kGuard = 16;
+    for (size_t n : Lengths()) {
+        for (Direction direction : kDirections) {
+            std::vector<unsigned char> text = RandomText(n, false, random);
+            text.push_back(0);
+            const model::Bytes converted =
+                model::String(text, TableOf(direction), direction);
+            auto convert =
+                direction == Direction::GbToBig5 ? Local2UniChar : Uni2LocalChar;
+            for (size_t offset = 0; offset < 16; ++offset) {
+                const auto in = std::make_unique<char[]>(offset + n + 1);
+                std::copy(text.begin(), text.end(), in.get() + offset);
+                std::vector<unsigned char> out(kGuard + offset + n + 1 + kGuard, 0xEE);
+                unsigned char *o = out.data() + kGuard + (offset * 5 + n) % 16;
+                for (int32_t flag : {1, 0}) {
+                    IsGbSystem = flag;
+                    convert(in.get() + offset, reinterpret_cast<char *>(o));
+                    const model::Bytes &want = flag == 1 ? converted : text;
+                    ASSERT_TRUE(std::equal(want.begin(), want.end(), o))
+                        << "length " << n << " offset " << offset << " flag " << flag;
+                    const auto guard = [](unsigned char b) { return b == 0xEE; };
+                    ASSERT_TRUE(std::all_of(out.data(), o, guard)) << "length " << n;
+                    ASSERT_TRUE(std::all_of(o + n + 1, out.data() + out.size(), guard))
+                        << "length " << n;
+                }
+            }
+        }
+    }
+}
+
+// Every string of up to four bytes drawn from the bytes each rule sets
+// apart: single bytes on both sides of 0x80 and 0xA0, lead bytes at both
+// ends, and trail bytes below 0x40, between 0x7F and 0xA0, and at 0xFF.
+TEST_F(StringTest, ShortStringsOfEveryKindOfByte)
+{
+    std::mt19937 random(31);
+    for (Direction direction : kDirections)
+        WriteRandomTable(direction, random);
+    IsGbSystem = 1;
+    const unsigned char kinds[] = {0x01, 0x41, 0x7F, 0x80, 0x9F, 0xA0, 0xA1, 0xFE, 0xFF};
+    constexpr size_t kKinds = sizeof kinds;
+    for (size_t n = 1; n <= 4; ++n) {
+        size_t count = 1;
+        for (size_t k = 0; k < n; ++k)
+            count *= kKinds;
+        for (size_t code = 0; code < count; ++code) {
+            model::Bytes text;
+            for (size_t c = code, k = 0; k < n; ++k, c /= kKinds)
+                text.push_back(kinds[c % kKinds]);
+            text.push_back(0);
+            for (Direction direction : kDirections) {
+                auto convert =
+                    direction == Direction::GbToBig5 ? Local2UniChar : Uni2LocalChar;
+                const auto in = std::make_unique<char[]>(n + 1);
+                std::copy(text.begin(), text.end(), in.get());
+                const auto out = std::make_unique<char[]>(n + 1);
+                convert(in.get(), out.get());
+                const model::Bytes want =
+                    model::String(text, TableOf(direction), direction);
+                ASSERT_TRUE(std::equal(want.begin(), want.end(),
+                                       reinterpret_cast<unsigned char *>(out.get())))
+                    << testing::PrintToString(text);
+            }
+        }
+    }
+}
+
 std::string KindName(const ::testing::TestParamInfo<size_t> &info)
 {
     return RunnableScans().kinds[info.param].name;
@@ -155,6 +235,24 @@ TEST_F(LibraryMaps, KeepPairsThatAreNoCharacters)
         }
         EXPECT_GT(changed, 10000u);  // the table did reach the map
     }
+}
+
+// A conversion that took a map may go on reading it through the next
+// rebuild, which writes the other map, but not through the one after,
+// which writes the map it is reading.
+TEST(SharedPairMap, AViewHoldsUntilItsMapIsWrittenAgain)
+{
+    const auto shared = std::make_unique<SharedPairMap>();
+    static const CharTbl empty{};
+    const SharedPairMap::View first = shared->Take();
+    shared->Rebuild(empty, LocalCharIndex);
+    const SharedPairMap::View second = shared->Take();
+    EXPECT_NE(second.map, first.map);
+    EXPECT_TRUE(shared->Unchanged(first));
+    shared->Rebuild(empty, LocalCharIndex);
+    EXPECT_EQ(shared->Take().map, first.map);
+    EXPECT_FALSE(shared->Unchanged(first));
+    EXPECT_TRUE(shared->Unchanged(second));
 }
 
 }  // namespace
