@@ -49,6 +49,11 @@ class Module(unittest.TestCase):
         # By character: the library's scan with its own two tables.
         self.assertEqual(dravon.convert(b"\xd6\xd0\xd6", "gb2312", "big5", by_char=True),
                          "中".encode("cp950") + b"\xd6")
+        with dravon.Converter("gb2312", "big5") as converter:
+            read, index = converter.phrase_index
+        self.assertTrue(read and index.endswith("phrases-gb-big5.idx"), index)
+        with dravon.Converter("gb2312", "big5", by_char=True) as converter:
+            self.assertEqual(converter.phrase_index, (False, ""))
 
     def test_a_finding_function_that_raises_stops_the_call(self):
         def fail(finding):
