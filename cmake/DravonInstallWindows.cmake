@@ -2,9 +2,10 @@
 # host author needs, in one directory (the Windows zip): the DLL, an
 # import library for MinGW's linker and one for Microsoft's, the .def, the
 # headers, the tables of the five functions and the converter's data, a
-# README for host authors, the licence and the notices.  Text files get
-# Windows line ends.
-install(TARGETS dravon
+# README for host authors and for people who convert files, the licence
+# and the notices; and dravon-conv.exe, which finds the DLL and the data
+# beside it.  Text files get Windows line ends.
+install(TARGETS dravon dravon-conv
   RUNTIME DESTINATION .
   ARCHIVE DESTINATION .)
 install(FILES

@@ -1,17 +1,20 @@
-// The phrase index reader on arbitrary bytes: it either rejects them,
-// leaving the index empty, or accepts an index whose matcher gives on any
-// run exactly what the index's own lines give by their definition
-// (longest match at each place, left to right, else a doubtful
-// character's single), whole and with the run cut anywhere.
+// The phrase index reader on arbitrary bytes, as they are or sealed with
+// their checksum again (as a file made to pass it would be): it either
+// rejects them, leaving the index empty, or accepts an index whose matcher
+// reads only within the index and the run whatever the index says, and
+// decides a run the same whole and cut anywhere, the rest read with the
+// context the stream keeps.  (The matcher's decisions on well-formed data
+// are held to the model by the stream target.)
 //
-// Input: a little-endian uint32 n, n bytes of index, then the run's text,
-// each two bytes a character (a byte of the first picks one of the
-// index's characters or keeps the pair).
+// Input: a byte whose low bit says whether to seal, a little-endian
+// uint32 n, n bytes of index, then the run's text, each two bytes a
+// character (a byte of the first picks one of the index's characters or
+// keeps the pair).
 #include <algorithm>
 #include <cstring>
 
-#include "ConverterModel.h"
 #include "FuzzSupport.h"
+#include "converter/Checksum.h"
 #include "converter/PhraseIndex.h"
 #include "converter/PhraseMatcher.h"
 
@@ -26,44 +29,50 @@ uint32_t U32(const unsigned char *p)
            static_cast<uint32_t>(p[3]) << 24;
 }
 
-// An accepted index's phrases and singles, read by data/README.md's
-// layout with nothing of the reader's.
-model::PhraseSet LinesOf(const Bytes &index)
+// The characters of an accepted index's doubtful characters and words,
+// read by data/README.md's layout as far as it holds, with nothing of the
+// reader's.
+std::vector<Bytes> CharactersOf(const Bytes &index)
 {
-    model::PhraseSet set;
+    std::vector<Bytes> chars;
     const unsigned char *b = index.data();
-    const uint32_t doubts = U32(b + 16), slots = U32(b + 20), log2 = U32(b + 32);
-    for (uint32_t k = 0; k < doubts; ++k) {
-        const unsigned char *d = b + 36 + 8 * k;
-        set.singles.emplace_back(Bytes{d[1], d[0]}, Bytes{d[3], d[2]});
+    const uint32_t doubts = U32(b + 32), slots = U32(b + 36), log2 = U32(b + 48),
+                   traditional = U32(b + 52), keys = U32(b + 60);
+    for (uint32_t k = 0; k < doubts; ++k)
+        chars.push_back(Bytes{b[68 + 8 * k + 1], b[68 + 8 * k]});
+    size_t at = 68 + 8 * size_t{doubts} + (size_t{1} << log2) / 8 + 8 * size_t{slots} +
+                2 * size_t{keys} * (traditional != 0 ? 2 : 1);
+    while (at + 6 <= index.size()) {
+        const size_t n = b[at], size = 6 + (b[at + 1] == 2 ? 2 : 4) * n;
+        if (at + size > index.size())
+            break;
+        for (size_t i = 0; i < n; ++i)
+            chars.push_back(Bytes{b[at + 6 + 2 * i], b[at + 7 + 2 * i]});
+        at += size;
     }
-    size_t at = 36 + 8 * size_t{doubts} + (size_t{1} << log2) / 8 + 8 * size_t{slots};
-    while (at < index.size()) {
-        size_t tab = at;
-        while (index[tab] != '\t')
-            ++tab;
-        const size_t n = tab - at;
-        set.phrases.emplace_back(Bytes(b + at, b + tab),
-                                 Bytes(b + tab + 1, b + tab + 1 + n));
-        at = tab + n + 2;
-    }
-    return set;
+    return chars;
 }
 
 void AddAlone(void *alone, size_t offset)
 {
-    static_cast<std::vector<bool> *>(alone)->at(offset) = true;
+    static_cast<std::vector<size_t> *>(alone)->push_back(offset);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 4)
+    if (size < 5)
         return 0;
-    const size_t n = std::min<size_t>(U32(data), size - 4);
-    const Bytes index(data + 4, data + 4 + n);
-    const Bytes rest(data + 4 + n, data + size);
+    const bool seal = (data[0] & 1) != 0;
+    const size_t n = std::min<size_t>(U32(data + 1), size - 5);
+    Bytes index(data + 5, data + 5 + n);
+    const Bytes rest(data + 5 + n, data + size);
+    if (seal && index.size() >= 24) {
+        const uint64_t sum = converter::Checksum(index.data() + 24, index.size() - 24);
+        for (size_t k = 0; k < 8; ++k)
+            index[16 + k] = static_cast<unsigned char>(sum >> 8 * k);
+    }
 
     converter::PhraseIndex read;
     std::string reason;
@@ -72,16 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     if (read.Empty())
-        return 0;  // no phrases: nothing is matched
-    const model::PhraseSet set = LinesOf(index);
-    // The run: characters of the index, mostly, so that phrases match.
-    std::vector<Bytes> chars;
-    for (const auto &p : set.phrases)
-        for (size_t i = 0; i < p.first.size(); i += 2)
-            chars.push_back(Bytes(p.first.begin() + static_cast<std::ptrdiff_t>(i),
-                                  p.first.begin() + static_cast<std::ptrdiff_t>(i + 2)));
-    for (const auto &s : set.singles)
-        chars.push_back(s.first);
+        return 0;  // no words: nothing is matched
+    // The run: characters of the index, mostly, so that words match.
+    const std::vector<Bytes> chars = CharactersOf(index);
     Bytes run;
     for (size_t i = 0; i + 1 < rest.size(); i += 2) {
         if (!chars.empty() && rest[i] < 0xE0) {
@@ -93,30 +95,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    Bytes want = run;
-    std::vector<bool> wantAlone;
-    model::ApplyPhrases(run, set, want, wantAlone);
     const Placed in = Place(run.data(), run.size(), 0);
     const Placed out = Place(run.data(), run.size(), 0);
-    std::vector<bool> alone(run.size(), false);
-    Check(converter::MatchPhrases(read, in.bytes, run.size(), out.bytes, false, nullptr,
-                                  0, AddAlone, &alone) == run.size(),
+    std::vector<size_t> alone;
+    Check(converter::MatchPhrases(read, in.bytes, 0, run.size(), out.bytes, false,
+                                  nullptr, 0, AddAlone, &alone) == run.size(),
           "the matcher leaves part of a closed run");
-    Check(std::equal(want.begin(), want.end(), out.bytes),
-          "the matcher differs from the index's lines");
-    Check(alone == wantAlone, "the matcher decides other characters alone");
 
     // Cut anywhere, the first part going on: what it makes final, then the
-    // rest, gives the same.
+    // rest with the context before it, gives the same.
     const size_t cut = 2 * ((rest.empty() ? 0 : rest.back()) % (run.size() / 2 + 1));
+    const size_t holdBack = converter::HoldBackFor(read);
     const Placed again = Place(run.data(), run.size(), 0);
-    const size_t done = converter::MatchPhrases(read, in.bytes, cut, again.bytes, true,
-                                                nullptr, 0, nullptr, nullptr);
-    Check(done <= cut && cut - done <= converter::HoldBackFor(read),
-          "the matcher holds back more than the longest phrase");
-    converter::MatchPhrases(read, in.bytes + done, run.size() - done, again.bytes + done,
-                            false, nullptr, 0, nullptr, nullptr);
-    Check(std::equal(want.begin(), want.end(), again.bytes),
+    std::vector<size_t> aloneAgain;
+    const size_t done = converter::MatchPhrases(read, in.bytes, 0, cut, again.bytes, true,
+                                                nullptr, 0, AddAlone, &aloneAgain);
+    Check(done <= cut && cut - done <= holdBack,
+          "the matcher holds back more than the reach of a decision");
+    const size_t before = std::min(done, holdBack);
+    std::vector<size_t> aloneRest;
+    converter::MatchPhrases(read, in.bytes + done, before, run.size() - done,
+                            again.bytes + done, false, nullptr, 0, AddAlone, &aloneRest);
+    for (const size_t offset : aloneRest)
+        aloneAgain.push_back(done + offset);
+    Check(std::equal(out.bytes, out.bytes + run.size(), again.bytes),
           "the matcher differs with the run cut");
+    Check(alone == aloneAgain,
+          "the matcher decides other characters alone with the run cut");
     return 0;
 }

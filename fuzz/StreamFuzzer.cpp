@@ -4,8 +4,8 @@
 // gives a converter; and any converter gives the same bytes, findings and
 // counts for the input in any pieces as at once, its findings in the order
 // of their places and so the same report, which for well-formed data are
-// the model's: a plain reading of the encodings' structure with phrases
-// matched longest first, or the library's scan for --by-char.
+// the model's: a plain reading of the encodings' structure with the word
+// model's decisions, or the library's scan for --by-char.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -272,15 +272,17 @@ struct Opened {
 // character, or stands for itself.
 Bytes PhraseText(const Bytes &from)
 {
-    static const unsigned char kTrails[] = {0xA1, 0xA2, 0xA3, 0xA4, 0xA8,
-                                            0xAC, 0xAF, 0xB0, 0xB7};
+    // a b c d h l o p w, the phrases' letters; r s t u x, characters only
+    // one script uses and one of a lexicon word.
+    static const unsigned char kTrails[] = {0xA1, 0xA2, 0xA3, 0xA4, 0xA8, 0xAC, 0xAF,
+                                            0xB0, 0xB7, 0xB2, 0xB3, 0xB4, 0xB5, 0xB8};
     Bytes text;
     for (const unsigned char b : from) {
         switch (b % 12) {
         case 9: text.push_back('x'); break;
         case 10: text.push_back('\n'); break;
         case 11: text.push_back(b < 128 ? 0xFF : b); break;
-        default: text.push_back(0xB0); text.push_back(kTrails[b % 9]);
+        default: text.push_back(0xB0); text.push_back(kTrails[b % 14]);
         }
     }
     return text;
@@ -301,7 +303,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     gIndex[1] = ReadFile(std::string(DRAVON_FIXTURE_DATA) + "/phrases-big5-gb.idx");
     gNotes = ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/doubtful.txt");
     static const model::PhraseSet set = model::ReadPhraseSet(
-        ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/phrases.txt"), gNotes);
+        ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/phrases.txt"),
+        ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/words.txt"),
+        ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/scripts.txt"), gNotes);
     gPhrases = &set;
     Check(!gIndex[0].empty() && !gNotes.empty(), "no fixture phrases");
     return 0;
@@ -425,7 +429,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // A byte that is never part of a character, put anywhere, leaves what
-    // comes before and after it as they were read alone.
+    // comes before and after it as they were read alone (unless one of
+    // them is taken for Traditional input, which the whole input decides).
     if (!byChar) {
         const size_t at = split % (n + 1);
         const Bytes before(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at));
@@ -433,12 +438,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Bytes joined = before;
         joined.push_back(0xFF);
         joined.insert(joined.end(), after.begin(), after.end());
-        Bytes expected = model::ConvertInPieces(converter, before, {}).output;
+        const Run first = model::ConvertInPieces(converter, before, {});
+        const Run rest = model::ConvertInPieces(converter, after, {});
+        const Run all = model::ConvertInPieces(converter, joined, {});
+        Bytes expected = first.output;
         expected.push_back(0xFF);
-        const Bytes rest = model::ConvertInPieces(converter, after, {}).output;
-        expected.insert(expected.end(), rest.begin(), rest.end());
-        Check(model::ConvertInPieces(converter, joined, {}).output == expected,
-              "a byte 0xFF shifts what follows");
+        expected.insert(expected.end(), rest.output.begin(), rest.output.end());
+        const bool traditional = first.counts.findings[DRAVON_FINDING_TRADITIONAL] +
+                                     rest.counts.findings[DRAVON_FINDING_TRADITIONAL] +
+                                     all.counts.findings[DRAVON_FINDING_TRADITIONAL] >
+                                 0;
+        Check(traditional || all.output == expected, "a byte 0xFF shifts what follows");
     }
     return 0;
 }

@@ -87,6 +87,17 @@ typedef struct dravon_converter dravon_converter;
 /* DRAVON_BY_CHAR: a lead byte with no trail byte (before a NUL or at the
  * end of the stream), copied. */
 #define DRAVON_FINDING_LONE_LEAD 7
+/* GB2312 or GBK input that already holds Traditional Chinese, told once
+ * at the character that decided it: among the input's first 16
+ * characters that only one script uses (within its first 65,536 bytes;
+ * fewer if it has fewer), at least two that only Traditional text uses,
+ * and at least four times as many as those only Simplified text uses.
+ * Each character is then written as the same character in Big5 where
+ * Big5 has it, and no phrase applies; note says how it was decided.  The
+ * converter holds the input (at most its first 65,536 bytes) until it
+ * has decided.  Told only by a conversion whose phrase index tells it
+ * (GB2312 or GBK to Big5 with phrases). */
+#define DRAVON_FINDING_TRADITIONAL 8
 /* Room for the kinds of later versions; a caller ignores kinds it does
  * not know. */
 #define DRAVON_FINDING_KINDS 16
@@ -110,6 +121,7 @@ typedef struct dravon_finding {
     const unsigned char *output;
     uint32_t output_size;
     /* DRAVON_FINDING_DOUBT: in UTF-8, such as "后 -> 後 (also 后)";
+     * DRAVON_FINDING_TRADITIONAL: how it was decided, in words;
      * otherwise NULL. */
     const char *note;
 } dravon_finding;
@@ -235,6 +247,53 @@ DRAVON_API const char *DRAVON_CALL dravon_strerror(int32_t code);
  * add to the code. */
 DRAVON_API const char *DRAVON_CALL dravon_error_path(const dravon_converter *converter);
 DRAVON_API const char *DRAVON_CALL dravon_error_reason(const dravon_converter *converter);
+
+/* What a sample of input looks like against the encoding it is labelled
+ * with: dravon_check_label's verdict.  Nothing against the label: it
+ * looks like it, or holds too little to tell. */
+#define DRAVON_LOOKS_AS_LABELLED 0
+/* Valid UTF-8 with characters of more than one byte. */
+#define DRAVON_LOOKS_UTF8 1
+/* Labelled gb2312 or gbk: its characters are common ones as code page
+ * 950 reads them, rare ones as GBK does. */
+#define DRAVON_LOOKS_BIG5 2
+/* Labelled big5: the other way round. */
+#define DRAVON_LOOKS_GBK 3
+
+typedef struct dravon_label_check {
+    /* DRAVON_LOOKS_* */
+    int32_t looks;
+    /* Nonzero when the evidence against the label is strong: a tool that
+     * converts such input anyway should do so only when asked to.  Zero
+     * for DRAVON_LOOKS_AS_LABELLED, and for a verdict on little evidence
+     * (a few characters), worth saying but not stopping for. */
+    int32_t strong;
+    /* The sample's two-byte characters as the label's encoding reads them
+     * (GBK for gb2312 and gbk, code page 950 for big5), and how many of
+     * them are among the 1,000 most frequent characters of its script
+     * (Simplified Chinese in GBK, Traditional in Big5). */
+    uint64_t characters;
+    uint64_t common;
+    /* The same as the other of the two encodings reads the sample. */
+    uint64_t other_characters;
+    uint64_t other_common;
+    /* The sample's UTF-8 sequences of more than one byte where every byte
+     * from 0x80 is part of one (a sequence cut by the sample's end
+     * aside); zero otherwise. */
+    uint64_t utf8_sequences;
+} dravon_label_check;
+
+/* Looks at size bytes of input at sample, such as its first 64 KiB, and
+ * says in *check whether they look like the encoding named label (a name
+ * dravon_open takes) or like another: UTF-8, which is unmistakable, or
+ * Big5 for GBK and GBK for Big5, by how many characters are common ones
+ * under each reading.  Independent of any converter and of the data
+ * directory; the sample may end inside a character.  DRAVON_OK, or
+ * DRAVON_ERROR_ENCODING for an unknown label and DRAVON_ERROR_ARGUMENT
+ * for a null check, or a null sample with a size. */
+DRAVON_API int32_t DRAVON_CALL dravon_check_label(const char *label,
+                                                  const unsigned char *sample,
+                                                  size_t size, dravon_label_check *check);
 
 /* The library's version, such as "1.2.0". */
 DRAVON_API const char *DRAVON_CALL dravon_version(void);

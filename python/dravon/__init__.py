@@ -32,7 +32,8 @@ try:
 except ImportError:
     _where = None
 
-__all__ = ["Converter", "Counts", "Error", "Finding", "KINDS", "convert", "encodings"]
+__all__ = ["Converter", "Counts", "Error", "Finding", "KINDS", "LabelCheck", "check_label",
+           "convert", "encodings"]
 
 OK = 0
 ERROR_ENCODING = -3
@@ -46,8 +47,11 @@ NO_PHRASES = 2
 
 # The kinds of finding, by their numbers in dravon_converter.h.
 KINDS = ("not-char", "four-byte", "square", "outside-label", "kept-gbk", "doubt",
-         "kept-pair", "lone-lead")
+         "kept-pair", "lone-lead", "traditional")
 _KIND_SLOTS = 16
+
+# What dravon_check_label says a sample looks like, by its DRAVON_LOOKS_*.
+LOOKS = ("as-labelled", "utf-8", "big5", "gbk")
 
 
 class Error(Exception):
@@ -78,6 +82,26 @@ class Counts(NamedTuple):
     bytes: int
     characters: int
     findings: dict
+
+
+class LabelCheck(NamedTuple):
+    """What a sample looks like against its label: looks is one of LOOKS,
+    strong whether the evidence is strong enough not to convert unless
+    asked; the counts as dravon_label_check gives them."""
+    looks: str
+    strong: bool
+    characters: int
+    common: int
+    other_characters: int
+    other_common: int
+    utf8_sequences: int
+
+
+class _LabelCheck(ctypes.Structure):
+    _fields_ = [("looks", ctypes.c_int32), ("strong", ctypes.c_int32),
+                ("characters", ctypes.c_uint64), ("common", ctypes.c_uint64),
+                ("other_characters", ctypes.c_uint64), ("other_common", ctypes.c_uint64),
+                ("utf8_sequences", ctypes.c_uint64)]
 
 
 class _Finding(ctypes.Structure):
@@ -137,6 +161,8 @@ def _load(library=None):
         "dravon_error_path": (ctypes.c_char_p, [p]),
         "dravon_error_reason": (ctypes.c_char_p, [p]),
         "dravon_version": (ctypes.c_char_p, []),
+        "dravon_check_label": (i32, [ctypes.c_char_p, ctypes.c_char_p, size,
+                                     ctypes.POINTER(_LabelCheck)]),
     }
     for function, (result, arguments) in signatures.items():
         fn = getattr(lib, function)
@@ -315,6 +341,20 @@ def convert(data, from_code, to_code, **options):
     """data converted in one call; options as Converter takes them."""
     with Converter(from_code, to_code, **options) as converter:
         return converter.convert(data) + converter.finish()
+
+
+def check_label(sample, label, library=None):
+    """What sample, some bytes of input such as its first 64 KiB, looks like
+    against the encoding named label: a LabelCheck."""
+    lib = _load(library)
+    check = _LabelCheck()
+    sample = bytes(sample)
+    code = lib.dravon_check_label(label.encode(), sample, len(sample), ctypes.byref(check))
+    if code != OK:
+        raise Error(code, lib.dravon_strerror(code).decode())
+    looks = LOOKS[check.looks] if check.looks < len(LOOKS) else str(check.looks)
+    return LabelCheck(looks, bool(check.strong), check.characters, check.common,
+                      check.other_characters, check.other_common, check.utf8_sequences)
 
 
 def version(library=None):

@@ -1,6 +1,7 @@
 #include "converter/CharStream.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "converter/Doubtful.h"
@@ -49,6 +50,99 @@ void CharStream::Start()
 {
     at_ = Position{1, 1};
     carried_ = 0;
+    contextBytes_ = 0;
+    const bool notice = phrases_ != nullptr && phrases_->NoticesTraditional() &&
+                        IsGbSide(conversion_.from);
+    script_ = notice ? Script::Undecided : Script::Usual;
+    pending_.clear();
+    noticed_ = 0;
+    traditionalOnly_ = simplifiedOnly_ = 0;
+    decidedAt_ = UINT64_MAX;
+}
+
+// Reads what is pending for characters that only one script uses, as far
+// as it can; true when that decides whether the input is Traditional
+// (after the 16th, with kNoticeBytes read, or at the end of the input),
+// which is then known.
+bool CharStream::Notice(bool final)
+{
+    const unsigned char *p = pending_.data() + noticed_;
+    const unsigned char *const end = pending_.data() + pending_.size();
+    while (p < end && traditionalOnly_ + simplifiedOnly_ < kNoticeChars) {
+        if (!IsLead(*p)) {
+            ++p;
+            continue;
+        }
+        // By the encoding's structure, as the conversion reads it: a
+        // sequence cut by the end of what is pending waits for more.
+        if (end - p < 2 || (IsDigit(p[1]) && end - p < 4))
+            break;
+        const uint8_t kind = map_.kind[SlotOf(p)];
+        if ((kind & kChar) != 0) {
+            const unsigned script = phrases_->Script(PhraseIndex::Key(p));
+            if (script != 0) {
+                ++(script == kTraditionalOnly ? traditionalOnly_ : simplifiedOnly_);
+                decidedAt_ = static_cast<uint64_t>(p - pending_.data());
+            }
+            p += 2;
+        } else if ((kind & kPair) != 0) {
+            p += 2;
+        } else {
+            p += IsDigit(p[1]) && IsLead(p[2]) && IsDigit(p[3]) ? 4 : 1;
+        }
+    }
+    noticed_ = static_cast<size_t>(p - pending_.data());
+    if (!final && pending_.size() < kNoticeBytes &&
+        traditionalOnly_ + simplifiedOnly_ < kNoticeChars)
+        return false;
+    const unsigned seen = traditionalOnly_ + simplifiedOnly_;
+    if (traditionalOnly_ >= 2 && traditionalOnly_ >= 4 * simplifiedOnly_) {
+        script_ = Script::Traditional;
+        std::snprintf(note_, sizeof note_,
+                      "Traditional Chinese already: %u of its first %u characters of one "
+                      "script only are Traditional; written character for character",
+                      traditionalOnly_, seen);
+    } else {
+        script_ = Script::Usual;
+        decidedAt_ = UINT64_MAX;
+    }
+    return true;
+}
+
+// Converts what was held until the script was known.
+size_t CharStream::Release(unsigned char *out)
+{
+    if (pending_.empty())
+        return 0;
+    const size_t written = Convert(pending_.data(), pending_.size(), out, 0);
+    pending_.clear();
+    return written;
+}
+
+// Writes the characters [0, chars) of a run of Traditional input as their
+// same characters, and tells where that was decided when it is among
+// them, after the noted findings before it (when noted).  Returns the
+// number of characters whose findings are told.
+size_t CharStream::WriteSame(const unsigned char *run, unsigned char *out, size_t chars,
+                             bool noted)
+{
+    for (size_t i = 0; i < chars; ++i) {
+        const uint16_t same = phrases_->Same(PhraseIndex::Key(run + 2 * i));
+        if (same != 0) {
+            out[2 * i] = static_cast<unsigned char>(same >> 8);
+            out[2 * i + 1] = static_cast<unsigned char>(same);
+        }
+    }
+    const uint64_t at = OffsetOf(run);
+    if (decidedAt_ < at || decidedAt_ >= at + 2 * chars)
+        return 0;
+    const size_t i = static_cast<size_t>(decidedAt_ - at) / 2;
+    if (noted)
+        NoteRun(run, out, 0, i + 1);
+    findings_.Tell(counts_, DRAVON_FINDING_TRADITIONAL,
+                   Position{at_.line, at_.column + i}, decidedAt_, run + 2 * i, 2,
+                   out + 2 * i, 2, note_);
+    return i + 1;
 }
 
 unsigned char *CharStream::CopyNotChar(int32_t kind, const unsigned char *in, unsigned n,
@@ -106,8 +200,9 @@ void CharStream::TellDoubt(void *context, size_t offset)
 }
 
 // Converts [p, end) into out; at the end of the input (final) everything,
-// else all but what needs more bytes, which becomes the carry.  Returns
-// the end of the output.
+// else all but what needs more bytes, which becomes the carry.  A run
+// starting at p goes on from the before bytes of characters preceding it
+// (written already, and readable there).  Returns the end of the output.
 //
 // Most of the text is runs of single bytes and runs of characters that
 // need nothing but the table, so those two loops keep everything in
@@ -115,13 +210,16 @@ void CharStream::TellDoubt(void *context, size_t offset)
 // would otherwise reload it at every byte.  The stream's position and
 // counts are brought up to date before anything that reads them.
 unsigned char *CharStream::Scan(const unsigned char *p, const unsigned char *end,
-                                unsigned char *out, bool final)
+                                unsigned char *out, bool final, size_t before)
 {
+    const unsigned char *const start = p;
+    contextBytes_ = 0;
     const uint8_t *const kindOf = map_.kind;
     const uint16_t *const counterpart = map_.out;
     const uint16_t *const plain = map_.plain;
     const bool gbInput = IsGbSide(conversion_.from);
-    const PhraseIndex *const phrases = phrases_;
+    const bool traditional = script_ == Script::Traditional;
+    const PhraseIndex *const phrases = traditional ? nullptr : phrases_;
     const size_t holdBack = holdBack_;
     Position at = at_;
     uint64_t chars = 0;
@@ -214,12 +312,13 @@ unsigned char *CharStream::Scan(const unsigned char *p, const unsigned char *end
             } while (p + 1 < end);
             const size_t n = static_cast<size_t>(p - run);
             const bool open = !final && (p == end || (p + 1 == end && IsLead(*p)));
+            const size_t known = run == start ? before : 0;
             size_t done = n;
             size_t told = 0;  // the run's findings before this character are told
             if (phrases != nullptr && ((kinds & kDoubtful) != 0 || open)) {
                 Run context{this, run, runOut, (kinds & kNoted) != 0, 0};
                 const AloneFn alone = (kinds & kDoubt) != 0 ? TellDoubt : nullptr;
-                done = MatchPhrases(*phrases, run, n, runOut, open,
+                done = MatchPhrases(*phrases, run, known, n, runOut, open,
                                     doubts <= kMaxDoubtful ? doubtful : nullptr, doubts,
                                     alone, &context);
                 told = context.told;
@@ -229,14 +328,21 @@ unsigned char *CharStream::Scan(const unsigned char *p, const unsigned char *end
                 // of a tail in use on every piece.
                 done -= holdBack < n ? holdBack & ~size_t{1} : n;
             }
+            if (traditional)
+                told = WriteSame(run, runOut, done / 2, (kinds & kNoted) != 0);
             if (kinds & kNoted)
                 NoteRun(run, runOut, told, done / 2);
             chars += done / 2;
             at.column += done / 2;
             out = runOut + done;
             p = run + done;
-            if (done < n)
+            if (done < n) {
+                // The rest goes on in the next piece, after the end of
+                // what is written as its context.
+                contextBytes_ = std::min(known + done, holdBack);
+                std::memcpy(context_, p - contextBytes_, contextBytes_);
                 break;
+            }
             continue;
         }
         if (kind & kPair) {
@@ -271,39 +377,74 @@ unsigned char *CharStream::Scan(const unsigned char *p, const unsigned char *end
     return out;
 }
 
+// The context and the carry at the start of join_; returns where the
+// carry starts.
+unsigned char *CharStream::Rejoin()
+{
+    std::memcpy(join_, context_, contextBytes_);
+    std::memcpy(join_ + contextBytes_, carry_, carried_);
+    return join_ + contextBytes_;
+}
+
 size_t CharStream::Feed(const unsigned char *in, size_t n, unsigned char *out)
 {
     const uint64_t read = counts_.bytes;
     counts_.bytes += n;
+    if (script_ != Script::Undecided)
+        return Convert(in, n, out, read);
+    const size_t take = std::min(n, kNoticeBytes - pending_.size());
+    pending_.insert(pending_.end(), in, in + take);
+    if (!Notice(false))
+        return 0;
+    const size_t written = Release(out);
+    return written + Convert(in + take, n - take, out + written, read + take);
+}
+
+// Converts the n bytes at in, which start at offset read of the stream.
+size_t CharStream::Convert(const unsigned char *in, size_t n, unsigned char *out,
+                           uint64_t read)
+{
     unsigned char *o = out;
+    size_t before = 0;
     if (carried_ > 0) {
         // The carry and the start of this piece, read as a piece of their
         // own; from the end of that on, this piece is read where it is.
         const size_t held = carried_;
-        const size_t k = std::min(n, sizeof join_ - held);
-        std::memcpy(join_, carry_, held);
-        std::memcpy(join_ + held, in, k);
-        base_ = join_;
+        unsigned char *const carry = Rejoin();
+        const size_t k =
+            std::min(n, static_cast<size_t>(join_ + sizeof join_ - carry) - held);
+        std::memcpy(carry + held, in, k);
+        base_ = carry;
         origin_ = read - held;
-        o = Scan(join_, join_ + held + k, o, false);
+        o = Scan(carry, carry + held + k, o, false, contextBytes_);
         if (k == n)
             return static_cast<size_t>(o - out);
-        // What is held now lies in this piece, past the old carry.
+        // What is held now lies in this piece, past the old carry, and so
+        // does its context: the old carry and context are fewer bytes
+        // than the piece's part that was read.
         const size_t past = k - carried_;
         in += past;
         n -= past;
+        read += past;
+        before = contextBytes_;
     }
     base_ = in;
-    origin_ = counts_.bytes - n;
-    return static_cast<size_t>(Scan(in, in + n, o, false) - out);
+    origin_ = read;
+    return static_cast<size_t>(Scan(in, in + n, o, false, before) - out);
 }
 
 size_t CharStream::Finish(unsigned char *out)
 {
-    std::memcpy(join_, carry_, carried_);
-    base_ = join_;
+    unsigned char *const start = out;
+    if (script_ == Script::Undecided) {
+        Notice(true);
+        out += Release(out);
+    }
+    unsigned char *const carry = Rejoin();
+    base_ = carry;
     origin_ = counts_.bytes - carried_;
-    return static_cast<size_t>(Scan(join_, join_ + carried_, out, true) - out);
+    return static_cast<size_t>(Scan(carry, carry + carried_, out, true, contextBytes_) -
+                               start);
 }
 
 }  // namespace dravon::converter

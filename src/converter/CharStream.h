@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "converter/CodeMap.h"
 #include "converter/Findings.h"
@@ -13,11 +14,16 @@
 
 namespace dravon::converter {
 
-// The most a stream holds between pieces: a run's tail that a phrase may
-// still reach into, or the first three bytes of a GB18030 four-byte
-// sequence.
+// The most a stream holds between pieces: a run's tail whose decisions
+// may still read what follows, or the first three bytes of a GB18030
+// four-byte sequence.  As much of the run before that tail is kept, for
+// the decisions to read.
 constexpr size_t kMaxHoldBack = 2 * (kMaxPhraseChars - 1);
 constexpr size_t kMaxCarry = kMaxHoldBack + 3;
+// What GB input is read for whether it is Traditional already: its first
+// bytes, of which its first characters that only one script uses.
+constexpr size_t kNoticeBytes = 65536;
+constexpr unsigned kNoticeChars = 16;
 
 class CharStream {
   public:
@@ -32,7 +38,7 @@ class CharStream {
     void Start();
 
     // The bytes held for the next piece.
-    size_t Held() const { return carried_; }
+    size_t Held() const { return carried_ + pending_.size(); }
 
     // Converts the next n bytes into out, which has room for Held() + n
     // bytes and overlaps neither in nor the converter, and returns how many
@@ -49,8 +55,14 @@ class CharStream {
     struct Run;
     static void TellDoubt(void *context, size_t offset);
 
+    size_t Convert(const unsigned char *in, size_t n, unsigned char *out, uint64_t read);
     unsigned char *Scan(const unsigned char *p, const unsigned char *end,
-                        unsigned char *out, bool final);
+                        unsigned char *out, bool final, size_t before);
+    bool Notice(bool final);
+    size_t Release(unsigned char *out);
+    size_t WriteSame(const unsigned char *run, unsigned char *out, size_t chars,
+                     bool noted);
+    unsigned char *Rejoin();
     unsigned char *CopyNotChar(int32_t kind, const unsigned char *in, unsigned n,
                                unsigned char *out);
     void NoteRun(const unsigned char *in, const unsigned char *out, size_t from,
@@ -74,9 +86,25 @@ class CharStream {
     uint64_t origin_ = 0;
     unsigned char carry_[kMaxCarry];
     size_t carried_ = 0;
-    // The carry and the first bytes of the next piece, read as one piece:
-    // room enough that the carry is always read whole.
-    unsigned char join_[kMaxCarry + 4 * kMaxCarry];
+    // The characters of the run before the carry, when the carry goes on
+    // with it: written already, and read by the decisions of the carry.
+    unsigned char context_[kMaxHoldBack];
+    size_t contextBytes_ = 0;
+    // Whether GB input is Traditional already: until it is known, the
+    // input so far, held, how far it is read for that, its characters
+    // that only Traditional or only Simplified text uses so far and where
+    // the last of them is.
+    enum class Script { Undecided, Usual, Traditional } script_ = Script::Usual;
+    std::vector<unsigned char> pending_;
+    size_t noticed_ = 0;
+    unsigned traditionalOnly_ = 0, simplifiedOnly_ = 0;
+    uint64_t decidedAt_ = 0;
+    char note_[160];
+    // The context, the carry and the first bytes of the next piece, read
+    // as one piece: room enough that the carry is always read whole, and
+    // that what is carried after it lies in the next piece with its
+    // context.
+    unsigned char join_[kMaxHoldBack + kMaxCarry + 4 * kMaxCarry];
 };
 
 }  // namespace dravon::converter

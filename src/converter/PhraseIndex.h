@@ -1,10 +1,13 @@
 // A phrase index (data/phrases-*.idx, laid out in data/README.md and
 // written by tools/gentables/phraseindex.py): the phrases of one
 // direction, the characters with several counterparts ("doubtful") that
-// they decide, and the tables a matcher looks them up by.
+// they decide, the word model that chooses among overlapping phrases
+// (the phrases and a lexicon's words with their costs, each character's
+// cost), and for GB input what tells Traditional text.
 #ifndef DRAVON_CONVERTER_PHRASEINDEX_H
 #define DRAVON_CONVERTER_PHRASEINDEX_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,28 +15,45 @@
 
 namespace dravon::converter {
 
-// The longest phrase an index may hold, in characters.
+// The longest word an index may hold, in characters; a decision reads at
+// most this less one on either side of its character.
 constexpr size_t kMaxPhraseChars = 32;
+
+// The kinds of words.
+enum : unsigned {
+    kPhrase = 0,     // a phrase: decides what it covers
+    kWord = 1,       // a lexicon word holding a phrase: writes what it holds
+    kPlainWord = 2,  // a lexicon word no phrase changes: its characters alone
+};
+
+// A character's script, for the notice of Traditional input.
+enum : unsigned {
+    kTraditionalOnly = 1,
+    kSimplifiedOnly = 2,
+};
 
 class PhraseIndex {
   public:
     PhraseIndex();
 
-    // Takes the bytes of an index.  Every part is checked against the
-    // others before any is used: the header's counts and the size, the
-    // lines (whole two-byte characters on both sides of one length, in
-    // source order, each phrase holding a doubtful character), the
-    // doubtful characters' offsets and filter bits each phrase needs, and
-    // the slots holding exactly the groups of lines, each where probing
-    // finds it (compared by a 64-bit fingerprint of each group).  False,
-    // with reason saying what is wrong, for anything else; the index is
-    // then empty.
+    // Takes the bytes of an index: its header's counts must lay out the
+    // file exactly, and its checksum over everything after its first 24
+    // bytes must hold.  Nothing else is cross-checked: the checksum stands
+    // for it, and every later read stays within the bytes whatever they
+    // hold.  False, with reason saying what is wrong, otherwise; the index
+    // is then empty.
     bool Read(std::vector<unsigned char> bytes, std::string &reason);
 
-    bool Empty() const { return phrases_ == 0; }
+    bool Empty() const { return words_ == 0; }
 
-    // The longest phrase, in characters (0 when there is none).
+    // The longest word, in characters (0 when there is none).
     size_t LongestChars() const { return longest_; }
+
+    // How far a decision reads on either side of its character: the
+    // longest word less one, or the window a contested decision looks at
+    // least, whichever is more.
+    size_t Reach() const { return reach_; }
+    size_t Window() const { return window_; }
 
     // Whether the pair at p is a doubtful character.
     bool Doubtful(const unsigned char *p) const
@@ -50,30 +70,83 @@ class PhraseIndex {
     // after its start.
     uint32_t Offsets(uint16_t key) const { return doubts_[entry_[key]].offsets; }
 
+    // Those of the offsets where some phrase writes it otherwise than
+    // alone.
+    uint32_t Contests(uint16_t key) const { return doubts_[entry_[key]].contests; }
+
     // Whether some phrase may start with the two characters at p and hold
     // the doubtful character doubt at distance characters from its start,
     // by the filter: false for most places, without a look at the slots.
     bool MayStart(const unsigned char *p, uint16_t doubt, size_t distance) const
     {
-        return MayStart(Key4(p), doubt, distance);
-    }
-    bool MayStart(uint32_t key4, uint16_t doubt, size_t distance) const
-    {
-        const uint32_t bit = FilterHash(key4, doubt, distance) >> filterShift_;
+        const uint32_t bit = FilterHash(Key4(p), doubt, distance) >> filterShift_;
         return (filterAt_[bit / 8] >> (bit % 8) & 1) != 0;
     }
 
-    // The lines of the phrases that start with the four bytes at p:
-    // SOURCE, a tab, TARGET of the same length and a line feed each.
-    // False when there are none.
-    bool Group(const unsigned char *p, const unsigned char *&lines, uint32_t &count) const
+    // A character's cost in the word model, and its script.
+    unsigned CharCost(uint16_t key) const { return PerChar(key) & 0xFFF; }
+    unsigned Script(uint16_t key) const { return PerChar(key) >> 12 & 3; }
+
+    // Whether the index tells Traditional input, and then the same
+    // character in the output encoding (0 where it has none).
+    bool NoticesTraditional() const { return sameAt_ != nullptr; }
+    uint16_t Same(uint16_t key) const
+    {
+        const uint32_t k = uint32_t{key} - firstKey_;
+        return static_cast<uint16_t>(k < keys_ ? U16At(sameAt_ + 2 * k) : 0);
+    }
+
+    // A word of the index, as ForEachWord finds it.
+    struct Word {
+        size_t chars;
+        unsigned kind;
+        unsigned cost;
+        // kWord: bit k set where no phrase of the word decides its k-th
+        // character.
+        unsigned alone;
+        // What it writes (not for kPlainWord).
+        const unsigned char *target;
+    };
+
+    // Calls found(word) for each word that starts at at and lies within
+    // the room characters there (at least two); for phrases only with
+    // kPhrasesOnly.
+    template <bool kPhrasesOnly, class Found>
+    void ForEachWord(const unsigned char *at, size_t room, Found &&found) const
     {
         Slot slot;
-        if (!Find(Key4(p), slot))
-            return false;
-        lines = lines_ + slot.begin;
-        count = slot.count;
-        return true;
+        if (!Find(Key4(at), slot) || slot.begin > lineBytes_)
+            return;
+        const unsigned char *s = lines_ + slot.begin;
+        const unsigned char *const end = lines_ + lineBytes_;
+        for (uint32_t k = 0; k < slot.count; ++k) {
+            // Six bytes, SOURCE and TARGET (none for kPlainWord): a count
+            // that would read past the lines ends the group.
+            if (end - s < 6)
+                return;
+            const size_t n = s[0];
+            const unsigned kind = s[1];
+            const size_t size = 6 + (kind == kPlainWord ? 2 * n : 4 * n);
+            if (n < 2 || n > longest_ || kind > kPlainWord ||
+                static_cast<size_t>(end - s) < size)
+                return;
+            if (!kPhrasesOnly || kind == kPhrase) {
+                // The group's words are in byte order, each after its
+                // prefixes: past one greater than the text, none matches.
+                const unsigned char *const source = s + 6;
+                const size_t compared = 2 * std::min(n, room);
+                size_t i = 4;
+                while (i < compared && source[i] == at[i])
+                    ++i;
+                if (i < compared) {
+                    if (source[i] > at[i])
+                        return;
+                } else if (n <= room) {
+                    found(Word{n, kind, U16At(s + 2), U16At(s + 4), source + 2 * n});
+                }
+            }
+            s += size;
+        }
     }
 
     static uint16_t Key(const unsigned char *p)
@@ -122,10 +195,16 @@ class PhraseIndex {
         const uint32_t where = U32At(s + 4);
         return Slot{U32At(s), where >> 8, where & 0xFF};
     }
+    static unsigned U16At(const unsigned char *p) { return p[0] | p[1] << 8; }
     static uint32_t U32At(const unsigned char *p)
     {
         return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    }
+    unsigned PerChar(uint16_t key) const
+    {
+        const uint32_t k = uint32_t{key} - firstKey_;
+        return k < keys_ ? U16At(perCharAt_ + 2 * k) : unknownCost_;
     }
     bool Find(uint32_t key4, Slot &slot) const
     {
@@ -139,30 +218,39 @@ class PhraseIndex {
         }
         return false;
     }
-    bool SlotsHold(size_t groups, uint64_t fingerprints) const;
     void Clear();
 
     std::vector<unsigned char> bytes_;
     const unsigned char *lines_ = nullptr;
     size_t lineBytes_ = 0;
-    size_t phrases_ = 0;
+    size_t words_ = 0;
     const unsigned char *slotsAt_ = nullptr;
     size_t slotMask_ = 0;
     const unsigned char *filterAt_ = nullptr;
     unsigned filterShift_ = 32;
+    // The characters' table, keys_ pairs from firstKey_: each one's cost
+    // and script, and its same character in the output encoding (null
+    // when the index has none); unknownCost_ for a pair outside it.
+    const unsigned char *perCharAt_ = nullptr;
+    const unsigned char *sameAt_ = nullptr;
+    uint32_t firstKey_ = 0, keys_ = 0, unknownCost_ = 0;
     // One bit per pair, in a few cache lines, as every character of a run
     // is looked up.
     std::vector<uint64_t> doubtful_;
-    // Each doubtful character's counterpart alone and offsets, from 1, and
+    // Each doubtful character's counterpart alone, offsets and contests,
+    // from 1, and
     // where in them a pair's are (0 for a pair that is not doubtful).
     struct Doubt {
         uint16_t key;
         uint16_t single;
         uint32_t offsets;
+        uint32_t contests;
     };
     std::vector<Doubt> doubts_;
     std::vector<uint16_t> entry_;
     size_t longest_ = 0;
+    size_t window_ = 0;
+    size_t reach_ = 0;
 };
 
 }  // namespace dravon::converter

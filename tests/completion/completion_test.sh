@@ -42,6 +42,7 @@ after an abbreviated --from-code|--from gb|gb gb2312 gbk
 long options|--ta|--tables
 a long option after another|-V --v|--version
 directories after --tables|--tables t|tables texts
+all after --report-lines=|--report-lines = a|all
 files after -o|-o n|notes.txt
 files as inputs|-f gbk -t big5 no|notes.txt
 CASES
@@ -49,8 +50,9 @@ CASES
 [ "$(COMP_WORDS=("$conv" -f ""); COMP_CWORD=2; _dravon_conv; echo "${COMPREPLY[*]}")" = \
   "$("$conv" -l | tr '\n' ' ' | sed 's/ $//')" ] || fail "-f '': not the names of -l"
 COMP_WORDS=("$conv" -); COMP_CWORD=1; _dravon_conv
-for option in -f --from-code -t --to-code -o --output -l --list --tables --report --strict \
-    --by-char -h --help -V --version; do
+for option in -f --from-code -t --to-code -o --output -l --list --tables --report \
+    --report-lines --summary --strict --trust-label --by-char --progress --no-progress \
+    -h --help -V --version; do
     [[ " ${COMPREPLY[*]} " == *" $option "* ]] || fail "'-' does not offer $option"
 done
 

@@ -4,8 +4,8 @@
 #
 #   conv_test.sh DRAVON_CONV SOURCE_DIR GROUP DRAVON_MODEL
 #
-# GROUP is one of: convert default errors output report strict tables
-# model.  DRAVON_MODEL is the reference model's command, which writes the
+# GROUP is one of: convert default usage errors output progress protect
+# self report strict tables model.  DRAVON_MODEL is the reference model's command, which writes the
 # library's table files.
 set -u
 conv=$(realpath "$1")
@@ -164,10 +164,10 @@ CASES
     # --by-char is the library's scan: bytes below 0xA0 and NUL bytes are
     # copied, a NUL is never a trail byte, a lead byte at the very end is
     # copied, a code with no counterpart or a zero entry keeps its bytes.
-    bytes nul.gb '\x00\xD6\xD0\xD6\x00\xB0\xA1\xC0\xA1\x00\x00\xCE\xC4\xD6'
-    bytes nul.big5 '\x00\xA4\xA4\xD6\x00\xB0\xA1\xC0\xA1\x00\x00\xA4\xE5\xD6'
-    run -f gb -t big5 --by-char "${T[@]}" nul.gb
-    expect "--by-char: NUL bytes and a trailing lead byte" 0 nul.big5
+    bytes zeros.gb '\x00\xD6\xD0\xD6\x00\xB0\xA1\xC0\xA1\x00\x00\xCE\xC4\xD6'
+    bytes zeros.big5 '\x00\xA4\xA4\xD6\x00\xB0\xA1\xC0\xA1\x00\x00\xA4\xE5\xD6'
+    run -f gb -t big5 --by-char "${T[@]}" zeros.gb
+    expect "--by-char: NUL bytes and a trailing lead byte" 0 zeros.big5
     # A GBK lead byte below 0xA0 is a single byte there, and its trail byte
     # pairs with what follows, as the library reads it.
     bytes gbk.gb '\xD5\x66\x81\x80\xD6\xD0'
@@ -191,14 +191,14 @@ CASES
     { printf a; cat pairs.big5; printf '\xA4\xE5\xD6'; } >big.big5
     run -f gb -t big5 --by-char "${T[@]}" big.gb
     expect "--by-char: large file, lead byte at a read's end" 0 big.big5
-    "$conv" -f gb -t big5 --by-char "${T[@]}" <(cat big.gb) >out 2>err
+    cat big.gb | "$conv" -f gb -t big5 --by-char "${T[@]}" >out 2>err
     rc=$?
     expect "--by-char: large input through a pipe" 0 big.big5
 
     # The same encoding on both sides copies, and needs no table.
     mkdir notables
-    run -f big-5 -t BIG5 --by-char --tables notables nul.gb
-    expect "--by-char: FROM equal to TO copies" 0 nul.gb
+    run -f big-5 -t BIG5 --by-char --tables notables zeros.gb
+    expect "--by-char: FROM equal to TO copies" 0 zeros.gb
 
     run -l
     [ "$rc" = 0 ] && [ "$(cat out)" = "$(printf 'gb2312 euc-cn gb\ngbk cp936\nbig5 big-5 cp950')" ] ||
@@ -260,7 +260,7 @@ CASES
         { cat pad; printf '\xA4\xA4\xAA\xA1\xA4\xA4\x81\x30\x81\x30\xA4\xE5'; } >expected
         run -f gbk -t big5 "${T[@]}" in
         cmp -s out expected || fail "read boundary $split bytes before a sequence"
-        "$conv" -f gbk -t big5 "${T[@]}" <(cat in) >out 2>/dev/null
+        cat in | "$conv" -f gbk -t big5 "${T[@]}" >out 2>/dev/null
         cmp -s out expected || fail "read boundary $split through a pipe"
     done
     doubled pairs.gb '\xD6\xD0' 20
@@ -273,7 +273,9 @@ CASES
         fail "large file: $(cat err)"
 }
 
-group_errors() {
+# Wrong command lines, each with its message, and the short forms of the
+# informative options.
+group_usage() {
     bytes gb.txt '\xD6\xD0\n'
     local hint="Try 'dravon-conv --help' for more information."
     local args message
@@ -294,14 +296,15 @@ group_errors() {
 -f gb -t big5 --tables|option --tables needs a directory
 -f gb -t big5 -x gb.txt|unknown option '-x'
 -f gb -t big5 --from-codes=gb gb.txt|unknown option '--from-codes'
--f gb --t big5 gb.txt|option '--t' is ambiguous; it may be '--to-code' '--tables'
+-f gb --t big5 gb.txt|option '--t' is ambiguous; it may be '--to-code' '--tables' '--trust-label'
+-f gb -t big5 --rep gb.txt|option '--rep' is ambiguous; it may be '--report' '--report-lines'
+-f gb -t big5 --report-lines=some gb.txt|option --report-lines needs a number or 'all'
 -f gb -t big5 --report=yes gb.txt|option '--report' takes no value
 -f gb -t big5 --st=1 gb.txt|option '--strict' takes no value
 --list=all|option '--list' takes no value
 CASES
 
-    # The short forms; what the informative options print fails like any
-    # other write.
+    # The short forms.
     local short long
     for short in -h:--help -V:--version; do
         long=${short#*:} short=${short%:*}
@@ -309,6 +312,12 @@ CASES
         run "$short"
         expect "$short as $long" 0 want
     done
+}
+
+group_errors() {
+    bytes gb.txt '\xD6\xD0\n'
+    # What the informative options print fails like any other write.
+    local args
     for args in --help --version -l; do
         "$conv" $args >/dev/full 2>err
         rc=$?
@@ -508,6 +517,39 @@ TEXT
     bytes both.gb '\xA1\xF5\xD6\xD0\n\xCE\xC4\x8E\x40'
     cmp -s out both.gb || fail "--report, Big5 input: output differs"
 
+    # The lines listed: 100 unless --report-lines says otherwise, the rest
+    # counted; --summary lists none.  The same whatever the reads.
+    local k square='\x81\x80'
+    for ((k = 0; k < 7; ++k)); do square=$square$square; done
+    bytes squares.gb "$square\n"
+    local line='no Big5 counterpart, written as □ (A1BC)' totals
+    totals=$(printf '%s\n' "dravon-conv: read 257 bytes, 128 two-byte characters" \
+        "dravon-conv: converted 0; no counterpart, written as the square: 128" \
+        "dravon-conv: no phrase index tables/phrases-gb-big5.idx: converted character by character")
+    local args listed rest
+    while IFS='|' read -r args listed rest; do
+        # shellcheck disable=SC2086
+        "$conv" -f gbk -t big5 "${T[@]}" $args squares.gb >out 2>err
+        {
+            for ((k = 1; k <= listed; ++k)); do echo "squares.gb:1:$k: 亐 (8180): $line"; done
+            [ -z "$rest" ] || echo "dravon-conv: listed the first $listed lines, $rest more not listed (--report-lines=all lists them all)"
+            echo "$totals"
+        } >expected
+        cmp -s err expected || fail "--report $args: $(diff err expected | head -5)"
+    done <<'CASES'
+--report|100|28
+--report-lines=3|3|125
+--report-lines=all|128|
+--report --summary|0|
+--report-lines=0|0|
+--summary --report-lines=1|1|127
+CASES
+    doubled big.gb '\x81\x80' 20
+    "$conv" -f gbk -t big5 "${T[@]}" --report-lines=5 big.gb >/dev/null 2>want
+    "$conv" -f gbk -t big5 "${T[@]}" --report-lines=5 - <big.gb >/dev/null 2>err
+    sed -i 's/^big.gb:/-:/' want
+    cmp -s err want || fail "--report-lines through a pipe: $(diff err want | head -5)"
+
     # The report in the order of the places, whatever the reads: 酶 (the
     # square) then 后 (doubtful), at the end of a first read of 32 bytes and
     # in a second of 2, the same as from a file read at once.
@@ -661,6 +703,125 @@ CASES
     run -f gb -t big5 --tables d --report in.gb
     [ "$rc" = 0 ] && [ "$(tail -1 err)" = "dravon-conv: phrases from $idx" ] ||
         fail "--report with an index: $rc $(cat err)"
+}
+
+# What protects the user's files: an input that is the output is refused
+# before anything is written (group self); an input that looks like
+# another encoding than its label is not converted, strongly evidenced or
+# in place; a temporary file that cannot be made says why.
+group_self() {
+    bytes gb.txt 'a\xD6\xD0\xCE\xC4 z\n'
+    cp gb.txt keep.txt
+    "$conv" -f gb -t big5 "${T[@]}" gb.txt >>gb.txt 2>err
+    rc=$?
+    : >out
+    expect_error "input appended to itself" 1 "dravon-conv: gb.txt: input file is output file"
+    cmp -s gb.txt keep.txt || fail "input appended to itself: the file changed"
+    "$conv" -f gb -t big5 "${T[@]}" <gb.txt >>gb.txt 2>err
+    rc=$?
+    expect_error "standard input appended to itself" 1 \
+        "dravon-conv: standard input: input file is output file"
+    cmp -s gb.txt keep.txt || fail "standard input appended to itself: the file changed"
+    run -f gb -t big5 "${T[@]}" /dev/null -o /dev/null
+    expect "a device both read and written" 0 /dev/null
+}
+
+group_protect() {
+    # The samples, in their encodings and in UTF-8, under each label.
+    local sample_gb=$src/examples/sample-gb2312.txt sample_big5=$src/examples/sample-big5.txt
+    cp "$sample_gb" gb2312.txt
+    cp "$sample_big5" big5.txt
+    iconv -f GB2312 -t UTF-8 gb2312.txt >utf8.txt
+    head -c 10 big5.txt >five.txt
+    local common='characters are common ones'
+    local desc args file message
+    while IFS='|' read -r desc args file message; do
+        [ -n "$desc" ] || continue
+        # shellcheck disable=SC2086
+        run $args "${T[@]}" "$file"
+        [ "$rc" = 1 ] && [ ! -s out ] || fail "$desc: exit status $rc, $(wc -c <out) bytes written"
+        [ "$(cat err)" = "dravon-conv: $file: $message; not converted (--trust-label converts it)" ] ||
+            fail "$desc: message '$(cat err)'"
+        # shellcheck disable=SC2086
+        run $args --trust-label "${T[@]}" "$file"
+        [ "$rc" = 0 ] && [ "$(wc -c <out)" = "$(wc -c <"$file")" ] ||
+            fail "$desc: with --trust-label, exit status $rc ($(cat err))"
+    done <<CASES
+UTF-8 labelled GB2312|-f gb2312 -t big5|utf8.txt|looks like UTF-8, not GB2312 (132 characters of more than one byte, all valid UTF-8)
+UTF-8 labelled Big5|-f big5 -t gb2312|utf8.txt|looks like UTF-8, not Big5 (132 characters of more than one byte, all valid UTF-8)
+Big5 labelled GB2312|-f gb2312 -t big5|big5.txt|looks like Big5, not GB2312 (read as Big5, 106 of its 132 $common; read as GB2312, 6 of 132)
+Big5 labelled GBK, copied|-f gbk -t gbk|big5.txt|looks like Big5, not GBK (read as Big5, 106 of its 132 $common; read as GBK, 6 of 132)
+GB2312 labelled Big5|-f big5 -t gb2312|gb2312.txt|looks like GBK, not Big5 (read as GBK, 107 of its 132 $common; read as Big5, 8 of 132)
+GB2312 labelled Big5, by character|--by-char -f big5 -t gb2312|gb2312.txt|looks like GBK, not Big5 (read as GBK, 107 of its 132 $common; read as Big5, 8 of 132)
+CASES
+    run -f gb2312 -t big5 --tables "$src/data" gb2312.txt
+    [ "$rc" = 0 ] && cmp -s out big5.txt && [ ! -s err ] || fail "GB2312 labelled GB2312: $rc $(cat err)"
+    run -f big5 -t gb2312 --tables "$src/data" big5.txt
+    [ "$rc" = 0 ] && [ ! -s err ] || fail "Big5 labelled Big5: $rc $(cat err)"
+
+    # Little evidence is said and converted, except in place.
+    local weak="dravon-conv: five.txt: may be Big5, not GB2312 (read as Big5, 5 of its 5 $common; read as GB2312, 0 of 5)"
+    run -f gb2312 -t big5 "${T[@]}" five.txt
+    [ "$rc" = 0 ] && [ "$(head -1 err)" = "$weak" ] && [ -s out ] ||
+        fail "little evidence: $rc $(cat err)"
+    cp five.txt five.keep
+    for trust in "" --trust-label; do
+        run -f gb2312 -t big5 $trust "${T[@]}" -o five.txt five.txt
+        [ "$rc" = 1 ] &&
+            [ "$(cat err)" = "$weak; not converted in place (into another -o FILE, --trust-label converts it)" ] ||
+            fail "in place $trust: $rc $(cat err)"
+        cmp -s five.txt five.keep || fail "in place $trust: the file changed"
+    done
+    # Of several inputs, a wrong one leaves -o FILE as it was.
+    echo old >target
+    run -f gb2312 -t big5 "${T[@]}" -o target gb2312.txt big5.txt
+    [ "$rc" = 1 ] && [ "$(cat target)" = old ] && [ "$(ls -A | grep -c target)" = 1 ] ||
+        fail "a wrong second input: $rc, target $(head -c 10 target)"
+
+    # Through a pipe the same first 64 KiB decide, however they arrive.
+    { head -c 7 big5.txt; sleep 0.3; tail -c +8 big5.txt; } |
+        "$conv" -f gb2312 -t big5 "${T[@]}" >out 2>err
+    rc=$?
+    [ "$rc" = 1 ] && grep -q '^dravon-conv: standard input: looks like Big5, not GB2312 (read as Big5, 106 of its 132' err ||
+        fail "a slow pipe: $rc $(cat err)"
+    : >out
+
+    # A temporary file in a directory the user cannot write.
+    if [ "$(id -u)" != 0 ]; then
+        mkdir ro
+        echo mine >ro/mine.txt
+        chmod 555 ro
+        run -f gb -t big5 "${T[@]}" -o ro/mine.txt gb2312.txt
+        expect_error "-o in a directory not writable" 1 \
+            "dravon-conv: ro/mine.txt: directory 'ro' is not writable for the temporary file: Permission denied"
+        (cd ro && "$conv" -f gb -t big5 --tables ../tables -o mine.txt ../gb2312.txt) >out 2>err
+        rc=$?
+        expect_error "-o in the current directory, not writable" 1 \
+            "dravon-conv: mine.txt: directory '.' is not writable for the temporary file: Permission denied"
+        [ "$(cat ro/mine.txt)" = mine ] || fail "-o in a directory not writable: the file changed"
+        chmod 755 ro
+    fi
+}
+
+# The progress line: on a terminal for a large input that takes a while,
+# never elsewhere unless --progress asks, never with --no-progress; taken
+# away when the run ends.
+group_progress() {
+    head -c $((20 << 20)) /dev/zero | tr '\0' a >a20
+    local slow="{ cat a20; sleep 0.7; cat a20; }"
+    local cmd="$conv -f gb2312 -t big5 ${T[*]}"
+    script -qefc "$slow | $cmd >/dev/null" log </dev/null >/dev/null
+    grep -aq 'dravon-conv: 3[2-9] MiB, [0-9]* MiB/s' log || fail "terminal: no progress: $(tr '\r' '/' <log)"
+    LC_ALL=C grep -aq $'\r \\+\r' log || fail "terminal: the line is not taken away"
+    script -qefc "$slow | $cmd --no-progress >/dev/null" log </dev/null >/dev/null
+    ! grep -aq 'MiB/s' log || fail "--no-progress on a terminal: $(tr '\r' '/' <log)"
+    script -qefc "$cmd a20 >/dev/null" log </dev/null >/dev/null
+    ! grep -aq 'MiB/s' log || fail "a terminal and a quick run: $(tr '\r' '/' <log)"
+    eval "$slow" | "$conv" -f gb2312 -t big5 "${T[@]}" >/dev/null 2>err
+    [ ! -s err ] || fail "no terminal: $(tr '\r' '/' <err)"
+    "$conv" -f gb2312 -t big5 "${T[@]}" --progress a20 >/dev/null 2>err
+    grep -aq 'MiB of 20 MiB ([0-9]*%), [0-9]* MiB/s, [0-9]*:[0-9][0-9] left' err ||
+        fail "--progress: $(tr '\r' '/' <err)"
 }
 
 # The shipped tables, through the command and through the reference model,

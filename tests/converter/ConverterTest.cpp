@@ -73,6 +73,12 @@ TEST(Converter, NamesEncodingsAndTheirTables)
     EXPECT_EQ(dravon_table_file(nullptr, "big5", 0), nullptr);
 }
 
+Bytes Changed(Bytes bytes, size_t at)
+{
+    bytes[at] ^= 1;
+    return bytes;
+}
+
 TEST(Converter, OpeningRefusesWrongArguments)
 {
     const struct {
@@ -183,6 +189,11 @@ TEST(Converter, OpeningSaysWhatIsMissingOrDamaged)
          DRAVON_ERROR_DATA_DAMAGED,
          I,
          "a phrase index of the wrong size"},
+        {"an index with a byte changed",
+         {{T, table}, {I, Changed(index, index.size() / 2)}, {N, notes}},
+         DRAVON_ERROR_DATA_DAMAGED,
+         I,
+         "a phrase index whose checksum does not match its content"},
         {"empty notes",
          {{T, table}, {I, index}, {N, {}}},
          DRAVON_ERROR_DATA_DAMAGED,
@@ -332,27 +343,90 @@ TEST(Converter, LessRoomReadsLessAndLosesNothing)
     size_t inSize = text.size();
     for (;;) {
         const size_t held = dravon_max_output(converter, 0);
-        unsigned char room[80];
-        unsigned char *out = room;
+        Bytes room(held + 1);
+        unsigned char *out = room.data();
         size_t outSize = held + 1;
         const size_t before = inSize;
         const int32_t code = dravon_convert(converter, &in, &inSize, &out, &outSize);
         ASSERT_EQ(code, inSize == 0 ? DRAVON_OK : DRAVON_ERROR_OUTPUT_ROOM);
         ASSERT_LT(inSize, before);
-        output.insert(output.end(), room, out);
+        output.insert(output.end(), room.data(), out);
         if (inSize == 0)
             break;
     }
-    unsigned char room[80];
-    unsigned char *out = room;
+    Bytes room(dravon_max_output(converter, 0) + 1);
+    unsigned char *out = room.data();
     size_t outSize = 0;
     if (dravon_max_output(converter, 0) > 0) {
         EXPECT_EQ(dravon_finish(converter, &out, &outSize), DRAVON_ERROR_OUTPUT_ROOM);
     }
     outSize = dravon_max_output(converter, 0);
     EXPECT_EQ(dravon_finish(converter, &out, &outSize), DRAVON_OK);
-    output.insert(output.end(), room, out);
+    output.insert(output.end(), room.data(), out);
     EXPECT_EQ(output, whole.output);
+    dravon_close(&converter);
+}
+
+// GB input already Traditional (tests/fixtures/scripts.txt: r, s and t
+// only Traditional text uses, u and v only Simplified text): held until
+// its first 16 such characters within its first 65,536 bytes decide,
+// then each character written as its same character (each letter as
+// itself, but z) and told where it was decided.
+TEST(Converter, TraditionalInputIsWrittenCharacterForCharacter)
+{
+    DataDir dir;
+    WriteSmallTable(dir);
+    dir.AddPhrases();
+    dravon_converter *converter = nullptr;
+    ASSERT_EQ(dravon_open(&converter, "gb2312", "big5", dir.Path().c_str(), 0),
+              DRAVON_OK);
+    const std::string ascii(65532, 'x');
+    struct Case {
+        const char *description;
+        Bytes text;
+        bool traditional;
+        uint64_t column;  // of the finding, on line 1
+    };
+    auto join = [](const std::string &head, const std::string &letters) {
+        Bytes text(head.begin(), head.end());
+        const Bytes tail = Letters(letters);
+        text.insert(text.end(), tail.begin(), tail.end());
+        return text;
+    };
+    const Case cases[] = {
+        {"two of the kind, none of the other", join("", "arhsz"), true, 4},
+        {"one only", join("", "xrx"), false, 0},
+        {"fewer than four times as many", join("", "rrrrrrruu"), false, 0},
+        {"four times as many", join("", "rrrrrrrruu"), true, 10},
+        {"decided by the 16th", join("", "rrrrrrrrrrrrrrrruuuu"), true, 16},
+        {"within the first 65,536 bytes", join(ascii, "rs"), true, 65534},
+        {"a character past them", join(ascii + "x", "rs"), false, 0},
+    };
+    for (const Case &c : cases) {
+        const model::Run run =
+            model::ConvertInPieces(converter, c.text, {c.text.size() / 2});
+        Bytes expected = c.text;
+        for (size_t i = 0; i + 1 < expected.size(); ++i)
+            if (expected[i] == 0xB0 && (!c.traditional || expected[i + 1] == 0xBA))
+                expected[i] = 0xC1;  // the table's counterpart
+        EXPECT_EQ(run.output, expected) << c.description;
+        const bool told = !run.findings.empty() &&
+                          run.findings.back().kind == DRAVON_FINDING_TRADITIONAL;
+        EXPECT_EQ(told, c.traditional) << c.description;
+        if (told) {
+            EXPECT_EQ(run.findings.back().column, c.column) << c.description;
+        }
+    }
+    // Held until decided: the first piece writes nothing.
+    const Bytes text = join("", "rrrrrrrrrrrrrrr");
+    const unsigned char *in = text.data();
+    size_t inSize = text.size();
+    Bytes room(dravon_max_output(converter, inSize));
+    unsigned char *out = room.data();
+    size_t outSize = room.size();
+    ASSERT_EQ(dravon_convert(converter, &in, &inSize, &out, &outSize), DRAVON_OK);
+    EXPECT_EQ(out, room.data());
+    EXPECT_EQ(dravon_max_output(converter, 0), text.size());
     dravon_close(&converter);
 }
 

@@ -1,13 +1,15 @@
 // The phrase index as the converter reads it: the matcher's choices on the
-// fixture phrases, every part of an index checked against the others, and
-// the shipped indexes read as the builder wrote them.
+// fixture's phrases and word model, damaged and impossible indexes
+// rejected, and the shipped indexes read as the builder wrote them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Support.h"
+#include "converter/Checksum.h"
 #include "converter/PhraseIndex.h"
 #include "converter/PhraseMatcher.h"
 
@@ -52,13 +54,16 @@ std::string Match(const std::string &letters, std::vector<size_t> &alone)
 {
     const Bytes in = Letters(letters);
     Bytes out = in;
-    const size_t done = MatchPhrases(Fixture(), in.data(), in.size(), out.data(), false,
-                                     nullptr, 0, AddAlone, &alone);
+    const size_t done = MatchPhrases(Fixture(), in.data(), 0, in.size(), out.data(),
+                                     false, nullptr, 0, AddAlone, &alone);
     EXPECT_EQ(done, in.size());
     return AsLetters(out);
 }
 
-TEST(PhraseMatcher, LongestMatchLeftToRight)
+// The fixture's word model (tests/fixtures/words.txt): a doubtful
+// character takes what the phrases covering it agree on, else what the
+// cheapest path of words around it writes.
+TEST(PhraseMatcher, ChoosesByTheWordModel)
 {
     struct Case {
         const char *description, *input, *output;
@@ -66,25 +71,20 @@ TEST(PhraseMatcher, LongestMatchLeftToRight)
     };
     const Case cases[] = {
         {"no doubtful character", "efgijk", "efgijk", {}},
-        {"a phrase at the start", "hoxy", "HOxy", {}},
-        {"in the middle", "xhoy", "xHOy", {}},
-        {"at the end", "xyho", "xyHO", {}},
-        {"the longer of two wins", "xhory", "xhORy", {}},
-        {"the earlier start wins over a later one", "hol", "HOL", {2}},
-        {"a later phrase after an earlier one", "hool", "HOOL", {}},
-        {"the table's choice, and the single where no phrase applies",
-         "hxlxo",
-         "hxLxo",
-         {0, 2, 4}},
-        {"a phrase starting before its doubtful character", "epqhf", "ePQHf", {}},
-        {"an earlier phrase takes the start of a later one", "wolo", "WOlo", {3}},
-        {"a prefix of a phrase alone is no phrase", "pqx", "pqx", {}},
-        {"nested phrases, the longest first", "abcdcab", "PQRSCAB", {}},
-        {"the longest that fits the run", "abce", "xyze", {}},
+        {"no phrase: each doubtful character alone", "hxlxo", "hxLxo", {0, 2, 4}},
+        {"a phrase alone", "ab", "XY", {}},
+        {"a phrase against the single, and one agreeing with it", "xolx", "xOLx", {}},
+        {"a tie of totals goes to the longer word", "hol", "HOL", {}},
+        {"the lexicon word lo over the phrase ol", "olo", "oLo", {0, 2}},
+        {"the longest phrase where it costs least", "bcd", "Ucd", {}},
+        {"a lexicon word holding a phrase writes the phrase", "hox", "HOx", {}},
+        {"a phrase starting before its doubtful character", "epqhf", "epqHf", {}},
+        {"only doubtful characters change", "wolo", "wOlo", {3}},
         {"the one-character run", "l", "L", {0}},
         {"the empty run", "", "", {}},
     };
     EXPECT_EQ(Fixture().LongestChars(), 4u);
+    EXPECT_EQ(Fixture().Reach(), 4u);  // the window, one more than the longest less one
     for (const Case &c : cases) {
         std::vector<size_t> alone;
         EXPECT_EQ(Match(c.input, alone), c.output) << c.description;
@@ -93,30 +93,25 @@ TEST(PhraseMatcher, LongestMatchLeftToRight)
 }
 
 // A run handed over in two pieces, the first marked as going on, gives
-// the whole run's output wherever it is cut, holding back no more than
-// the longest phrase less one character.
+// the whole run's output wherever it is cut, holding back the reach of a
+// decision and reading as much before the rest.
 TEST(PhraseMatcher, RunInPiecesGivesTheWholeRunsOutput)
 {
-    const Bytes run = Letters("xhorpqhholwolohlapqhoabcdcabdcab");
+    const Bytes run = Letters("xhorpqhholwolohlapqhoabcdcabdcabolohoxbcd");
     std::vector<size_t> alone;
     const std::string whole = Match(AsLetters(run), alone);
+    const size_t holdBack = converter::HoldBackFor(Fixture());
     for (size_t cut = 0; cut <= run.size(); cut += 2) {
         Bytes out = run;
-        const size_t done = MatchPhrases(Fixture(), run.data(), cut, out.data(), true,
+        const size_t done = MatchPhrases(Fixture(), run.data(), 0, cut, out.data(), true,
                                          nullptr, 0, nullptr, nullptr);
-        ASSERT_LE(done, cut);
-        ASSERT_LE(cut - done, converter::HoldBackFor(Fixture())) << cut;
-        MatchPhrases(Fixture(), run.data() + done, run.size() - done, out.data() + done,
-                     false, nullptr, 0, nullptr, nullptr);
+        ASSERT_EQ(done, cut > holdBack ? cut - holdBack : 0) << cut;
+        const size_t before = std::min(done, holdBack);
+        MatchPhrases(Fixture(), run.data() + done, before, run.size() - done,
+                     out.data() + done, false, nullptr, 0, nullptr, nullptr);
         ASSERT_EQ(AsLetters(out), whole) << "cut after " << cut / 2;
     }
 }
-
-// Where each part of an index lies, by data/README.md's layout.
-struct Layout {
-    size_t doubts, filter, slots, lines;
-    uint32_t slotCount, lineBytes;
-};
 
 uint32_t U32(const Bytes &b, size_t at)
 {
@@ -130,41 +125,18 @@ void PutU32(Bytes &b, size_t at, uint32_t v)
         b[at + k] = static_cast<unsigned char>(v >> 8 * k);
 }
 
-Layout LayoutOf(const Bytes &b)
+// An index with its checksum made to fit its bytes again.
+Bytes Sealed(Bytes b)
 {
-    Layout l{};
-    l.doubts = 36;
-    l.filter = l.doubts + 8 * size_t{U32(b, 16)};
-    l.slots = l.filter + (size_t{1} << U32(b, 32)) / 8;
-    l.slotCount = U32(b, 20);
-    l.lines = l.slots + 8 * size_t{l.slotCount};
-    l.lineBytes = U32(b, 28);
-    return l;
+    const uint64_t sum = converter::Checksum(b.data() + 24, b.size() - 24);
+    for (size_t k = 0; k < 8; ++k)
+        b[16 + k] = static_cast<unsigned char>(sum >> 8 * k);
+    return b;
 }
 
-// The offset in the lines of the line whose source is letters.
-size_t LineAt(const Bytes &b, const std::string &letters)
-{
-    const Layout l = LayoutOf(b);
-    const Bytes source = Letters(letters);
-    Bytes key = source;
-    key.push_back('\t');
-    for (size_t at = l.lines; at < b.size();) {
-        if (std::equal(key.begin(), key.end(),
-                       b.begin() + static_cast<std::ptrdiff_t>(at)))
-            return at;
-        while (b[at] != '\n')
-            ++at;
-        ++at;
-    }
-    ADD_FAILURE() << "no line " << letters;
-    return 0;
-}
-
-TEST(PhraseIndex, EveryPartIsCheckedAgainstTheOthers)
+TEST(PhraseIndex, DamagedOrImpossibleIndexesAreRejected)
 {
     const Bytes good = FixtureIndex();
-    const Layout l = LayoutOf(good);
     struct Case {
         const char *description;
         Bytes bytes;
@@ -176,72 +148,34 @@ TEST(PhraseIndex, EveryPartIsCheckedAgainstTheOthers)
         change(b);
         cases.push_back(Case{description, b, reason});
     };
-    add("too short", "not a phrase index", [](Bytes &b) { b.resize(20); });
+    const std::string checksum =
+        "a phrase index whose checksum does not match its content";
+    add("too short", "not a phrase index", [](Bytes &b) { b.resize(10); });
     add("the text form", "not a phrase index", [](Bytes &b) { b[0] = '#'; });
     add("another version", "a phrase index of another version",
-        [](Bytes &b) { PutU32(b, 8, 2); });
-    add("slots not a power of two", "a phrase index with impossible counts",
-        [](Bytes &b) { PutU32(b, 20, U32(b, 20) + 1); });
-    add("a phrase too long", "a phrase index with impossible counts",
-        [](Bytes &b) { PutU32(b, 12, 33); });
+        [](Bytes &b) { PutU32(b, 8, 1); });
+    add("only a header's start", "a phrase index of the wrong size",
+        [](Bytes &b) { b.resize(40); });
     add("cut short", "a phrase index of the wrong size", [](Bytes &b) { b.pop_back(); });
-    add("a doubtful ASCII pair", "a phrase index with a doubtful character that is none",
-        [&](Bytes &b) { b[l.doubts + 1] = 'A'; });
-    add("doubtful characters out of order",
-        "a phrase index whose doubtful characters are out of order", [&](Bytes &b) {
-            std::swap_ranges(b.begin() + static_cast<std::ptrdiff_t>(l.doubts),
-                             b.begin() + static_cast<std::ptrdiff_t>(l.doubts + 8),
-                             b.begin() + static_cast<std::ptrdiff_t>(l.doubts + 8));
-        });
-    add("no offsets for a doubtful character",
-        "phrase 1 of the index: not in the tables of its doubtful characters",
-        [&](Bytes &b) { PutU32(b, l.doubts + 4, 0); });
-    add("an empty filter",
-        "phrase 1 of the index: not in the tables of its doubtful characters",
-        [&](Bytes &b) {
-            std::fill(b.begin() + static_cast<std::ptrdiff_t>(l.filter),
-                      b.begin() + static_cast<std::ptrdiff_t>(l.slots), 0);
-        });
-    add("a used slot cleared", "a phrase index whose slots disagree with its lines",
-        [&](Bytes &b) {
-            size_t at = l.slots;
-            while (U32(b, at) == 0)
-                at += 8;
-            PutU32(b, at, 0);
-        });
-    add("a slot counting one line too many",
-        "a phrase index whose slots disagree with its lines", [&](Bytes &b) {
-            size_t at = l.slots;
-            while (U32(b, at) == 0)
-                at += 8;
-            PutU32(b, at + 4, U32(b, at + 4) + 1);
-        });
-    add("a phrase too few in the header",
-        "a phrase index whose header disagrees with its lines",
-        [](Bytes &b) { PutU32(b, 24, U32(b, 24) - 1); });
-    add("an ASCII byte in a target",
-        "phrase 1 of the index: not whole two-byte characters",
-        [&](Bytes &b) { b[l.lines + 5] = 'a'; });
-    add("no tab",
-        "phrase 1 of the index: not SOURCE, a tab, TARGET of its length and a line feed",
-        [&](Bytes &b) { b[l.lines + 4] = 0xB0; });
-    add("sides of two lengths",
-        "phrase 1 of the index: not SOURCE, a tab, TARGET of its length and a line feed",
-        [&](Bytes &b) { b[l.lines + 9] = 'x'; });
-    add("two phrases swapped", "phrase 2 of the index: out of order or given twice",
-        [&](Bytes &b) {
-            // ab XY and abc xyz: the first five bytes, then the rest.
-            const size_t ab = LineAt(b, "ab"), abc = LineAt(b, "abc");
-            Bytes lines(b.begin() + static_cast<std::ptrdiff_t>(ab),
-                        b.begin() + static_cast<std::ptrdiff_t>(abc + 14));
-            Bytes swapped(lines.begin() + 10, lines.end());
-            swapped.insert(swapped.end(), lines.begin(), lines.begin() + 10);
-            std::copy(swapped.begin(), swapped.end(),
-                      b.begin() + static_cast<std::ptrdiff_t>(ab));
-        });
-    add("a phrase without a doubtful character",
-        "phrase 12 of the index: covers no character with several counterparts",
-        [&](Bytes &b) { b[LineAt(b, "pqh") + 5] = 0xB7; });
+    add("a byte more", "a phrase index of the wrong size",
+        [](Bytes &b) { b.push_back(0); });
+    for (size_t at : {size_t{16}, size_t{70}, good.size() / 2, good.size() - 1})
+        add("a byte changed", checksum, [at](Bytes &b) { b[at] ^= 0x40; });
+    add("two bytes of a line zeroed", checksum, [](Bytes &b) {
+        b[b.size() - 3] = 0;
+        b[b.size() - 2] = 0;
+    });
+    // Sealed again, as a file made to pass the checksum would be.
+    add("slots not a power of two", "a phrase index with impossible counts",
+        [](Bytes &b) { b = Sealed((PutU32(b, 36, U32(b, 36) + 1), b)); });
+    add("a word too long", "a phrase index with impossible counts",
+        [](Bytes &b) { b = Sealed((PutU32(b, 24, 33), b)); });
+    add("a window too wide", "a phrase index with impossible counts",
+        [](Bytes &b) { b = Sealed((PutU32(b, 28, 32), b)); });
+    add("a characters' table past the last pair", "a phrase index with impossible counts",
+        [](Bytes &b) { b = Sealed((PutU32(b, 56, 0xFFFF), b)); });
+    add("more lines than the file", "a phrase index of the wrong size",
+        [](Bytes &b) { b = Sealed((PutU32(b, 44, U32(b, 44) + 1), b)); });
     for (const Case &c : cases) {
         PhraseIndex index;
         std::string reason;
@@ -254,8 +188,18 @@ TEST(PhraseIndex, EveryPartIsCheckedAgainstTheOthers)
     EXPECT_TRUE(index.Read(good, reason)) << reason;
 }
 
-// The shipped indexes as the builder wrote them: their hashes and
-// layout are the reader's.
+// The checksum is XXH64 with seed 0, as `xxhsum -H64` gives it.
+TEST(PhraseIndex, TheChecksumIsXxh64)
+{
+    const unsigned char text[] =
+        "The quick brown fox jumps over the lazy dog, twice over.";
+    EXPECT_EQ(converter::Checksum(text, 0), 0xEF46DB3751D8E999u);
+    EXPECT_EQ(converter::Checksum(text, 3), 0x4108F90B5DE14D15u);  // "The"
+    EXPECT_EQ(converter::Checksum(text, sizeof text - 1), 0xFB9F56CED8AD4FC4u);
+}
+
+// The shipped indexes as the builder wrote them: their hashes, layout
+// and checksum are the reader's.
 TEST(PhraseIndex, TheShippedIndexesAreRead)
 {
     for (const char *name : {"phrases-gb-big5.idx", "phrases-big5-gb.idx"}) {

@@ -84,6 +84,8 @@ const model::PhraseSet &FixturePhrases()
 {
     static const model::PhraseSet set = model::ReadPhraseSet(
         ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/phrases.txt"),
+        ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/words.txt"),
+        ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/scripts.txt"),
         ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/doubtful.txt"));
     return set;
 }

@@ -83,23 +83,64 @@ bool Finding::operator==(const Finding &o) const
            input == o.input && output == o.output && note == o.note;
 }
 
-PhraseSet ReadPhraseSet(const Bytes &text, const Bytes &notes)
+namespace {
+
+// The lines of a text file, comments left out, each split at its tabs.
+std::vector<std::vector<Bytes>> Fields(const Bytes &text)
 {
-    PhraseSet set;
+    std::vector<std::vector<Bytes>> lines;
     size_t at = 0;
     while (at < text.size()) {
         const size_t end = static_cast<size_t>(
             std::find(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n') -
             text.begin());
-        const Bytes line(text.begin() + static_cast<std::ptrdiff_t>(at),
-                         text.begin() + static_cast<std::ptrdiff_t>(end));
+        if (end > at && text[at] != '#') {
+            lines.emplace_back(1);
+            for (size_t k = at; k < end; ++k) {
+                if (text[k] == '\t')
+                    lines.back().emplace_back();
+                else
+                    lines.back().back().push_back(text[k]);
+            }
+        }
         at = end + 1;
-        if (line.empty() || line[0] == '#')
-            continue;
-        const size_t half = line.size() / 2;
-        Bytes source(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(half));
-        Bytes target(line.begin() + static_cast<std::ptrdiff_t>(half) + 1, line.end());
-        (source.size() == 2 ? set.singles : set.phrases).emplace_back(source, target);
+    }
+    return lines;
+}
+
+unsigned Number(const Bytes &field, int base = 10)
+{
+    return static_cast<unsigned>(
+        std::stoul(std::string(field.begin(), field.end()), nullptr, base));
+}
+
+}  // namespace
+
+PhraseSet ReadPhraseSet(const Bytes &text, const Bytes &words, const Bytes &scripts,
+                        const Bytes &notes)
+{
+    PhraseSet set;
+    for (const auto &line : Fields(text))
+        (line[0].size() == 2 ? set.singles : set.phrases).emplace_back(line[0], line[1]);
+    for (const auto &line : Fields(words)) {
+        const std::string key(line[0].begin(), line[0].end());
+        if (key == "window")
+            set.window = Number(line[1]);
+        else if (key == "unknown")
+            set.unknownCost = Number(line[1]);
+        else if (line[0].size() == 2)
+            set.charCosts[line[0]] = Number(line[1]);
+        else if (line.size() == 4)
+            set.words[line[0]] = WordCost{Number(line[1]), line[2], Number(line[3], 16)};
+        else
+            set.words[line[0]] = WordCost{Number(line[1]), {}, 0};
+    }
+    for (const auto &line : Fields(scripts)) {
+        set.scripts = true;
+        if (!line[1].empty())
+            set.same[line[0]] = line[1];
+        if (line[2][0] != '-')
+            set.script[line[0]] = static_cast<char>(line[2][0]);
     }
     const std::string lines(notes.begin(), notes.end());
     for (size_t p = 0; p < lines.size();) {
@@ -127,7 +168,7 @@ Converted DefaultMode(const Bytes &in, Encoding from, Encoding to, const CharTbl
         outside = DRAVON_FINDING_KEPT_GBK;
     else if (from == Encoding::Gb2312)
         outside = DRAVON_FINDING_OUTSIDE_LABEL;
-    if (copy || (phrases != nullptr && phrases->phrases.empty()))
+    if (copy || (phrases != nullptr && phrases->words.empty()))
         phrases = nullptr;
 
     // The sequences: where each starts, how long it is, what it is.
@@ -170,6 +211,44 @@ Converted DefaultMode(const Bytes &in, Encoding from, Encoding to, const CharTbl
         else
             ++place.column;
         i += s.n;
+    }
+
+    // Traditional input: decided by the first 16 characters that only one
+    // script uses, within the first 65,536 bytes.
+    size_t decidedAt = in.size();  // none
+    std::string decidedNote;
+    if (phrases != nullptr && gb && phrases->scripts) {
+        unsigned traditional = 0, simplified = 0;
+        for (const Sequence &s : sequences) {
+            if (s.kind != -2 || s.at + 1 >= 65536 || traditional + simplified == 16)
+                continue;
+            const auto script = phrases->script.find(
+                Bytes(in.begin() + static_cast<std::ptrdiff_t>(s.at),
+                      in.begin() + static_cast<std::ptrdiff_t>(s.at + 2)));
+            if (script == phrases->script.end())
+                continue;
+            ++(script->second == 't' ? traditional : simplified);
+            decidedAt = s.at;
+        }
+        if (traditional >= 2 && traditional >= 4 * simplified) {
+            decidedNote = "Traditional Chinese already: " + std::to_string(traditional) +
+                          " of its first " + std::to_string(traditional + simplified) +
+                          " characters of one script only are Traditional; written "
+                          "character for character";
+            for (const Sequence &s : sequences) {
+                if (s.kind != -2)
+                    continue;
+                const auto same = phrases->same.find(
+                    Bytes(in.begin() + static_cast<std::ptrdiff_t>(s.at),
+                          in.begin() + static_cast<std::ptrdiff_t>(s.at + 2)));
+                if (same != phrases->same.end())
+                    std::copy(same->second.begin(), same->second.end(),
+                              result.output.begin() + static_cast<std::ptrdiff_t>(s.at));
+            }
+            phrases = nullptr;
+        } else {
+            decidedAt = in.size();
+        }
     }
 
     // The phrases over each run of characters; which characters a
@@ -217,6 +296,8 @@ Converted DefaultMode(const Bytes &in, Encoding from, Encoding to, const CharTbl
             tell(DRAVON_FINDING_SQUARE);
         if (gb && outside >= 0 && !IsGb2312(lead, trail))
             tell(outside);
+        if (s.at == decidedAt)
+            tell(DRAVON_FINDING_TRADITIONAL, decidedNote);
         if (alone[s.at]) {
             const auto note = phrases->notes.find(Code(lead, trail));
             if (note != phrases->notes.end())
@@ -226,32 +307,96 @@ Converted DefaultMode(const Bytes &in, Encoding from, Encoding to, const CharTbl
     return result;
 }
 
+namespace {
+
+// The two bytes at character i of text.
+Bytes CharAt(const Bytes &text, size_t i)
+{
+    return Bytes(text.begin() + static_cast<std::ptrdiff_t>(2 * i),
+                 text.begin() + static_cast<std::ptrdiff_t>(2 * i + 2));
+}
+
+Bytes Slice(const Bytes &text, size_t from, size_t to)
+{
+    return Bytes(text.begin() + static_cast<std::ptrdiff_t>(2 * from),
+                 text.begin() + static_cast<std::ptrdiff_t>(2 * to));
+}
+
+// What the doubtful character p of run is written as, and whether no
+// phrase decided it.
+std::pair<Bytes, bool> Decide(const Bytes &run, size_t p, const PhraseSet &set)
+{
+    const size_t n = run.size() / 2;
+    const Bytes c = CharAt(run, p);
+    Bytes single;
+    for (const auto &s : set.singles)
+        if (s.first == c)
+            single = s.second;
+    bool agree = true;
+    size_t first = p, end = p + 1;
+    for (const auto &phrase : set.phrases) {
+        const size_t len = phrase.first.size() / 2;
+        for (size_t s = p + 1 >= len ? p + 1 - len : 0; s <= p && s + len <= n; ++s) {
+            if (Slice(run, s, s + len) != phrase.first)
+                continue;
+            agree &= CharAt(phrase.second, p - s) == single;
+            first = std::min(first, s);
+            end = std::max(end, s + len);
+        }
+    }
+    if (agree)
+        return {single, first == p && end == p + 1};
+    const size_t a = std::min(first, p >= set.window ? p - set.window : 0);
+    const size_t b = std::min(n, std::max(end, p + set.window + 1));
+    // From b backwards: the least cost to b from each place, and the
+    // length of the word that starts the path there.
+    std::vector<unsigned> best(b - a + 1, 0);
+    std::vector<size_t> length(b - a, 1);
+    for (size_t i = b; i-- > a;) {
+        const auto cost = set.charCosts.find(CharAt(run, i));
+        best[i - a] = (cost != set.charCosts.end() ? cost->second : set.unknownCost) +
+                      best[i + 1 - a];
+        for (size_t len = 2; i + len <= b; ++len) {
+            const auto word = set.words.find(Slice(run, i, i + len));
+            if (word == set.words.end())
+                continue;
+            const unsigned total = word->second.cost + best[i + len - a];
+            if (total <= best[i - a]) {
+                best[i - a] = total;
+                length[i - a] = len;
+            }
+        }
+    }
+    size_t i = a;
+    while (i + length[i - a] <= p)
+        i += length[i - a];
+    const size_t k = p - i;
+    const Bytes word = Slice(run, i, i + length[i - a]);
+    for (const auto &phrase : set.phrases)
+        if (phrase.first == word)
+            return {CharAt(phrase.second, k), false};
+    const auto lexicon = set.words.find(word);
+    if (lexicon == set.words.end() || lexicon->second.target.empty())
+        return {single, true};
+    return {CharAt(lexicon->second.target, k), (lexicon->second.alone >> k & 1) != 0};
+}
+
+}  // namespace
+
 void ApplyPhrases(const Bytes &run, const PhraseSet &phrases, Bytes &out,
                   std::vector<bool> &alone)
 {
     alone.assign(run.size(), false);
-    auto matches = [&](size_t at, const Bytes &source) {
-        return at + source.size() <= run.size() &&
-               std::equal(source.begin(), source.end(),
-                          run.begin() + static_cast<std::ptrdiff_t>(at));
-    };
-    for (size_t i = 0; i < run.size();) {
-        const std::pair<Bytes, Bytes> *best = nullptr;
-        for (const auto &p : phrases.phrases)
-            if (matches(i, p.first) &&
-                (best == nullptr || p.first.size() > best->first.size()))
-                best = &p;
-        bool single = false;
-        for (const auto &p : phrases.singles)
-            if (best == nullptr && matches(i, p.first)) {
-                best = &p;
-                single = true;
-            }
-        if (best != nullptr)
-            std::copy(best->second.begin(), best->second.end(),
-                      out.begin() + static_cast<std::ptrdiff_t>(i));
-        alone[i] = single;
-        i += best != nullptr ? best->first.size() : 2;
+    for (size_t p = 0; 2 * p < run.size(); ++p) {
+        bool doubtful = false;
+        for (const auto &s : phrases.singles)
+            doubtful |= s.first == CharAt(run, p);
+        if (!doubtful)
+            continue;
+        const auto decided = Decide(run, p, phrases);
+        out[2 * p] = decided.first[0];
+        out[2 * p + 1] = decided.first[1];
+        alone[2 * p] = decided.second;
     }
 }
 

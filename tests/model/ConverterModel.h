@@ -20,19 +20,41 @@ namespace dravon::model {
 
 enum class Encoding { Gb2312, Gbk, Big5 };
 
+// A word of the word model: its cost, and for a lexicon word what it
+// writes (empty: each character as it is written alone) and which of its
+// characters no phrase decides (bit k for the k-th).
+struct WordCost {
+    unsigned cost;
+    Bytes target;
+    unsigned alone;
+};
+
 // Phrase data: the phrases (two characters or more) and the doubtful
 // characters with what each is written as alone, each SOURCE and TARGET
-// in the encodings' bytes; and what is said of some doubtful characters,
-// by their two bytes read big-endian.
+// in the encodings' bytes; what is said of some doubtful characters, by
+// their two bytes read big-endian; the word model (the phrases' and the
+// lexicon words' costs, the characters', the window); and for GB input
+// what tells Traditional input (each character's same character in the
+// output encoding, and the characters only one script uses).
 struct PhraseSet {
     std::vector<std::pair<Bytes, Bytes>> phrases;
     std::vector<std::pair<Bytes, Bytes>> singles;
     std::map<uint16_t, std::string> notes;
+    std::map<Bytes, WordCost> words;  // the phrases' costs among them
+    std::map<Bytes, unsigned> charCosts;
+    unsigned unknownCost = 0;
+    size_t window = 0;
+    bool scripts = false;
+    std::map<Bytes, Bytes> same;
+    std::map<Bytes, char> script;  // 't' or 's'
 };
 
-// Phrase data in its text form (data/phrases-*.txt) and the lines of a
-// doubtful file (data/doubtful-*.txt), both well formed.
-PhraseSet ReadPhraseSet(const Bytes &text, const Bytes &notes);
+// Phrase data in its text form (data/phrases-*.txt), the word model's
+// (data/words-*.txt), what tells Traditional input (data/scripts-*.txt,
+// none when empty) and the lines of a doubtful file
+// (data/doubtful-*.txt), all well formed.
+PhraseSet ReadPhraseSet(const Bytes &text, const Bytes &words, const Bytes &scripts,
+                        const Bytes &notes);
 
 // The record of a character's entry in the table a conversion from from
 // to to reads; -1 outside it.  Lead and trail are in the input's ranges.
@@ -67,22 +89,35 @@ struct Converted {
 //     character; in GB input a lead, a digit, a lead and a digit are a
 //     four-byte sequence; anything else is a byte that is no character.
 //   - A character is written as the table says (itself within a side).
-//     In each run of characters, at each place, the longest phrase that
-//     matches is written and the run goes on after it; a doubtful
-//     character that no phrase covers is written as its single says.
+//     In each run of characters each doubtful character is decided as
+//     ApplyPhrases says.
+//   - GB input that the phrase data tells Traditional input in: among
+//     its first 16 characters that only one script uses, within its
+//     first 65,536 bytes, at least two only Traditional text uses and at
+//     least four times as many as those only Simplified text uses.  Its
+//     characters are then written as their same characters, and as the
+//     table says where they have none, and no phrase applies.
 //   - Findings, by place and kind: each sequence that is no character;
 //     a character the table gives the output side's square (but the input
 //     side's own square), where the square was written; a GBK character
 //     outside GB2312, converted from input labelled GB2312 or kept in
 //     GB2312 output; a doubtful character written as its single, where
-//     something is said of it.
+//     something is said of it; Traditional input told at the character
+//     that decided it (the 16th of those characters, else the last).
 Converted DefaultMode(const Bytes &in, Encoding from, Encoding to, const CharTbl &table,
                       const PhraseSet *phrases);
 
 // The phrases on one run of characters, out holding what the table writes
-// for it: at each place the longest phrase that matches is written and the
-// run goes on after it, else a doubtful character is written as its single
-// says; alone (of the run's size) marks where a single was written.
+// for it.  Each doubtful character takes what the phrases of the run
+// covering it write for it, with its single, when they all agree; else
+// the span of those phrases is widened to the window's characters on
+// either side within the run, and it takes what the word covering it
+// writes on the path of words over that span of least total cost, the
+// longest word first among equal totals (words: the phrases, the lexicon
+// words and each character alone, within the span).  alone (of the
+// run's size) marks the doubtful characters no phrase decided: none
+// covers them, or their word on the path is the character alone or a
+// lexicon word whose phrases leave it alone.
 void ApplyPhrases(const Bytes &run, const PhraseSet &phrases, Bytes &out,
                   std::vector<bool> &alone);
 

@@ -1,9 +1,10 @@
 # Opens a Windows zip the package step made and checks what a host author
-# gets: exactly the expected files in one top directory, the shipped
-# data, headers and .def as in the source, a stripped DLL for the right
-# machine that exports the five plain names, imports only system DLLs and
-# carries the version, and a dravon.lib whose symbols Microsoft's linker
-# resolves for those names.
+# and a user of dravon-conv.exe get: exactly the expected files in one top
+# directory, the shipped data, headers and .def as in the source, a
+# stripped DLL and .exe for the right machine, the DLL exporting the five
+# plain names, both importing only what Windows 7's system DLLs offer, the
+# DLL carrying the version, and a dravon.lib whose symbols Microsoft's
+# linker resolves for those names.
 #
 #   cmake -DZIP=FILE -DTOP=DIRNAME -DBITS=32|64 -DVERSION=X.Y.Z
 #         -DSOURCE=DIR -DOBJDUMP=... -DNM=... -DWORK=DIR -P zip_test.cmake
@@ -18,8 +19,8 @@ set(data_files
   big5-to-gbk.cod doubtful-big5-gb.txt doubtful-gb-big5.txt dravonbg.cod dravongb.cod
   gbk-to-big5.cod phrases-big5-gb.idx phrases-gb-big5.idx)
 set(expected
-  LICENSE.txt NOTICE.txt README.txt dravon.def dravon.dll dravon.h dravon.lib
-  dravon_converter.h libdravon.dll.a ${data_files})
+  LICENSE.txt NOTICE.txt README.txt dravon-conv.exe dravon.def dravon.dll dravon.h
+  dravon.lib dravon_converter.h libdravon.dll.a ${data_files})
 file(GLOB_RECURSE found RELATIVE ${WORK} ${WORK}/*)
 list(TRANSFORM expected PREPEND ${TOP}/ OUTPUT_VARIABLE expected_paths)
 list(SORT found)
@@ -48,8 +49,9 @@ foreach(pair IN LISTS pairs)
 endforeach()
 file(READ ${dir}/README.txt readme)
 if(NOT readme MATCHES "dravon ${VERSION} for ${BITS}-bit Windows" OR
-   NOT readme MATCHES "CURRENT WORKING DIRECTORY" OR NOT readme MATCHES "__cdecl")
-  list(APPEND failures "README.txt does not give the version, the directory rule and the convention")
+   NOT readme MATCHES "CURRENT WORKING DIRECTORY" OR NOT readme MATCHES "__cdecl" OR
+   NOT readme MATCHES "dravon-conv -f gbk -t big5 -o ")
+  list(APPEND failures "README.txt does not give the version, the directory rule, the convention and a command line")
 endif()
 file(READ ${dir}/NOTICE.txt notice)
 file(READ ${dir}/LICENSE.txt license)
@@ -57,7 +59,8 @@ if(NOT notice MATCHES "Unicode License" OR NOT license MATCHES "Apache License")
   list(APPEND failures "NOTICE.txt or LICENSE.txt lacks its text")
 endif()
 
-# The DLL: the machine, no debug information or symbol table left.
+# The DLL and the command: the machine, no debug information or symbol
+# table left.
 if(BITS EQUAL 32)
   set(format pei-i386)
   set(imp __imp__)
@@ -65,16 +68,18 @@ else()
   set(format pei-x86-64)
   set(imp __imp_)
 endif()
-execute_process(COMMAND ${OBJDUMP} -f -h -t ${dir}/dravon.dll OUTPUT_VARIABLE dump)
-if(NOT dump MATCHES "file format ${format}")
-  list(APPEND failures "dravon.dll is not ${format}")
-endif()
-if(dump MATCHES "\\.debug_")
-  list(APPEND failures "dravon.dll keeps debug sections")
-endif()
-if(NOT dump MATCHES "SYMBOL TABLE:[\r\n]+no symbols")
-  list(APPEND failures "dravon.dll keeps its symbol table")
-endif()
+foreach(binary dravon.dll dravon-conv.exe)
+  execute_process(COMMAND ${OBJDUMP} -f -h -t ${dir}/${binary} OUTPUT_VARIABLE dump)
+  if(NOT dump MATCHES "file format ${format}")
+    list(APPEND failures "${binary} is not ${format}")
+  endif()
+  if(dump MATCHES "\\.debug_")
+    list(APPEND failures "${binary} keeps debug sections")
+  endif()
+  if(NOT dump MATCHES "SYMBOL TABLE:[\r\n]+no symbols")
+    list(APPEND failures "${binary} keeps its symbol table")
+  endif()
+endforeach()
 
 # dravon.lib: for each name the symbol a call compiles to and its
 # __imp_ pointer, with the decoration of the machine (a leading
@@ -103,4 +108,8 @@ endif()
 set(LIBRARY ${dir}/dravon.dll)
 include(${CMAKE_CURRENT_LIST_DIR}/../exports_win32.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../version_win32.cmake)
+# The command and the DLL import what Windows 7 offers, no later.
+set(FILES ${dir}/dravon-conv.exe ${dir}/dravon.dll)
+set(ALLOWED ${CMAKE_CURRENT_LIST_DIR}/../conv/windows7-imports.txt)
+include(${CMAKE_CURRENT_LIST_DIR}/../conv/imports_win32.cmake)
 message(STATUS "${ZIP}: ok")

@@ -54,7 +54,21 @@ broken by an ASCII space|头 发|頭 發
 broken by an ASCII letter|头a发|頭a發
 broken by a line feed|头\n发|頭\n發
 characters of GBK outside GB2312|朱镕基说后来|朱鎔基說後來
+a word over the fragment phrase before it|此系统|此系統
+a word over the phrase it overlaps|被复制|被複製
+lexicon words around a phrase|毫秒表示|毫秒表示
+a lexicon word before a phrase|接龙游戏|接龍遊戲
+只 as only|这只是|這只是
+只 as a measure word|一只猫|一隻貓
 CASES
+
+# GBK input that is Traditional already: written character for character,
+# and said so on standard error.
+printf '這是說明，顯示發現的檔案，游標與分布' | iconv -f UTF-8 -t GBK >in.gb
+got=$("$conv" -f gbk -t big5 in.gb 2>err | iconv -f CP950 -t UTF-8)
+[ "$got" = '這是說明，顯示發現的檔案，游標與分布' ] || fail "traditional input: '$got'"
+grep -qx 'dravon-conv: in.gb: already Traditional Chinese (decided at line 1, column 16): written character for character' err ||
+    fail "traditional input: $(cat err)"
 
 # description|input|output, Big5 to GB2312.
 while IFS='|' read -r description input output; do
@@ -85,6 +99,8 @@ CASES
 printf '后' | iconv -f UTF-8 -t GBK >in.gb
 "$conv" -f gb2312 -t big5 --report in.gb >/dev/null 2>err
 grep -qx 'in.gb:1:1: 后 -> 後 (also 后)' err || fail "report: names the file: $(cat err)"
+grep -qx 'dravon-conv: with several counterparts that no phrase decided: 1 character' err ||
+    fail "report: no count of the characters no phrase decided: $(cat err)"
 
 # A phrase across the read boundary at 1 MiB, its first character ending
 # at the boundary or split by it; so long a run that reads hold back

@@ -59,9 +59,11 @@ class Module(unittest.TestCase):
         def fail(finding):
             raise RuntimeError(finding.kind)
 
+        # GB input is held until it is known whether it is Traditional.
         with dravon.Converter("gbk", "big5", findings=fail) as converter:
             with self.assertRaisesRegex(RuntimeError, "not-char"):
                 converter.convert(b"\xaa\xa1")
+                converter.finish()
 
     def test_errors_name_what_is_wrong(self):
         with self.assertRaises(dravon.Error) as caught:
@@ -99,6 +101,19 @@ class Module(unittest.TestCase):
                                "--tables", "/nonexistent", SAMPLE], capture_output=True)
         self.assertEqual(done.returncode, 1)
         self.assertIn(b"no such table file", done.stderr)
+
+    def test_the_label_check(self):
+        check = dravon.check_label(read(SAMPLE_BIG5), "gb2312")
+        self.assertEqual((check.looks, check.strong), ("big5", True))
+        self.assertEqual(dravon.check_label(read(SAMPLE), "gbk").looks, "as-labelled")
+        utf8 = read(SAMPLE).decode("gb2312").encode("utf-8")
+        self.assertEqual(dravon.check_label(utf8, "big5").looks, "utf-8")
+        command = [sys.executable, "-m", "dravon", "-f", "gb2312", "-t", "big5", SAMPLE_BIG5]
+        done = subprocess.run(command, capture_output=True)
+        self.assertEqual((done.returncode, done.stdout), (1, b""))
+        self.assertIn(b"looks like Big5, not gb2312", done.stderr)
+        done = subprocess.run(command + ["--trust-label"], capture_output=True, check=True)
+        self.assertEqual(len(done.stdout), len(read(SAMPLE_BIG5)))
 
 
 if __name__ == "__main__":

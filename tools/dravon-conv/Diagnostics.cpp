@@ -1,19 +1,44 @@
 #include "Diagnostics.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include "Progress.h"
+#include "System.h"
 
 namespace dravon::conv {
 
+void Print(const std::string &text)
+{
+    HideProgress();
+    WriteError(text);
+}
+
+std::string Format(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::vector<char> text(n > 0 ? static_cast<size_t>(n) + 1 : 1);
+    std::vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+    return text.data();
+}
+
 void Complain(const std::string &what, const std::string &reason)
 {
-    std::fprintf(stderr, "%s: %s: %s\n", kProgram, what.c_str(), reason.c_str());
+    Print(std::string(kProgram) + ": " + what + ": " + reason + "\n");
 }
 
 void ComplainUsage(const std::string &message)
 {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
-                 message.c_str(), kProgram);
+    Print(std::string(kProgram) + ": " + message + "\nTry '" + kProgram +
+          " --help' for more information.\n");
 }
 
 std::string Reason(int error)

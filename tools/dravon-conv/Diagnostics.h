@@ -12,6 +12,17 @@ constexpr const char *kProgram = "dravon-conv";
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
+// Writes text (whole lines, in UTF-8) to standard error, after taking the
+// progress line away.
+void Print(const std::string &text);
+
+// printf's formatting into a string.
+std::string Format(const char *format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
 // "dravon-conv: WHAT: REASON", one line.
 void Complain(const std::string &what, const std::string &reason);
 

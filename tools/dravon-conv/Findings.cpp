@@ -51,7 +51,8 @@ std::string Describe(Sides sides, const dravon_finding &f)
                " counterpart, written as " + Shown(sides.to, f.output);
     case DRAVON_FINDING_KEPT_GBK:
         return Shown(sides.from, f.input) + ": not in GB2312, copied unchanged";
-    case DRAVON_FINDING_DOUBT: return f.note != nullptr ? f.note : "";
+    case DRAVON_FINDING_DOUBT:
+    case DRAVON_FINDING_TRADITIONAL: return f.note != nullptr ? f.note : "";
     }
     return {};
 }
@@ -72,8 +73,8 @@ bool IsFault(int32_t kind)
 
 void PrintFinding(const char *file, Sides sides, const dravon_finding &finding)
 {
-    std::fprintf(stderr, "%s:%" PRIu64 ":%" PRIu64 ": %s\n", file, finding.line,
-                 finding.column, Describe(sides, finding).c_str());
+    Print(Format("%s:%" PRIu64 ":%" PRIu64 ": %s\n", file, finding.line, finding.column,
+                 Describe(sides, finding).c_str()));
 }
 
 std::string FaultMessage(const char *file, Sides sides, const dravon_finding &finding)
@@ -111,7 +112,15 @@ void PrintSummary(const char *file, Sides sides, const dravon_counts &counts,
         parts += (parts.empty() ? "" : "; ") + std::string(text);
     }
     if (!parts.empty())
-        std::fprintf(stderr, "%s: %s: %s\n", kProgram, file, parts.c_str());
+        Complain(file, parts);
+}
+
+void PrintTraditional(const char *file, uint64_t line, uint64_t column)
+{
+    std::fprintf(stderr,
+                 "%s: %s: already Traditional Chinese (decided at line %" PRIu64
+                 ", column %" PRIu64 "): written character for character\n",
+                 kProgram, file, line, column);
 }
 
 void AddTotals(Totals &totals, const dravon_counts &counts)
@@ -120,23 +129,29 @@ void AddTotals(Totals &totals, const dravon_counts &counts)
     totals.chars += counts.characters;
     totals.squares += counts.findings[DRAVON_FINDING_SQUARE];
     totals.notChars += NotChars(counts);
+    totals.doubts += counts.findings[DRAVON_FINDING_DOUBT];
 }
 
 void PrintTotals(const Totals &totals, Sides sides)
 {
-    std::fprintf(stderr, "%s: read %" PRIu64 " bytes, %" PRIu64 " two-byte characters\n",
-                 kProgram, totals.bytes, totals.chars);
+    std::string text =
+        Format("%s: read %" PRIu64 " bytes, %" PRIu64 " two-byte characters\n", kProgram,
+               totals.bytes, totals.chars);
     if (IsGbSide(sides.from) == IsGbSide(sides.to))
-        std::fprintf(stderr, "%s: copied, nothing converted\n", kProgram);
+        text += Format("%s: copied, nothing converted\n", kProgram);
     else
-        std::fprintf(stderr,
-                     "%s: converted %" PRIu64
-                     "; no counterpart, written as the square: %" PRIu64 "\n",
-                     kProgram, totals.chars - totals.squares, totals.squares);
+        text += Format("%s: converted %" PRIu64
+                       "; no counterpart, written as the square: %" PRIu64 "\n",
+                       kProgram, totals.chars - totals.squares, totals.squares);
     if (totals.notChars > 0)
-        std::fprintf(
-            stderr, "%s: not %s, copied unchanged: %" PRIu64 " byte sequence%s\n",
-            kProgram, ReadAs(sides), totals.notChars, totals.notChars == 1 ? "" : "s");
+        text += Format("%s: not %s, copied unchanged: %" PRIu64 " byte sequence%s\n",
+                       kProgram, ReadAs(sides), totals.notChars,
+                       totals.notChars == 1 ? "" : "s");
+    if (totals.doubts > 0)
+        text += Format("%s: with several counterparts that no phrase decided: %" PRIu64
+                       " character%s\n",
+                       kProgram, totals.doubts, totals.doubts == 1 ? "" : "s");
+    Print(text);
 }
 
 }  // namespace dravon::conv

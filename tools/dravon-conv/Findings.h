@@ -34,12 +34,17 @@ std::string FaultMessage(const char *file, Sides sides, const dravon_finding &fi
 void PrintSummary(const char *file, Sides sides, const dravon_counts &counts,
                   uint64_t firstLine, uint64_t firstColumn);
 
+// One line on standard error for an input that was Traditional Chinese
+// already, and where the converter found it so.
+void PrintTraditional(const char *file, uint64_t line, uint64_t column);
+
 // Figures over all inputs.
 struct Totals {
     uint64_t bytes;
     uint64_t chars;
     uint64_t squares;
     uint64_t notChars;
+    uint64_t doubts;
 };
 void AddTotals(Totals &totals, const dravon_counts &counts);
 void PrintTotals(const Totals &totals, Sides sides);

@@ -1,13 +1,11 @@
 #include "Inputs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "Diagnostics.h"
+#include "Output.h"
+#include "System.h"
 
 namespace dravon::conv {
 
@@ -21,18 +19,51 @@ std::string InputName(const char *file)
     return IsStdin(file) ? "standard input" : file;
 }
 
-bool CheckInputs(const std::vector<const char *> &files)
+namespace {
+
+int StatusOf(const char *file, FileStatus &status)
 {
+    return IsStdin(file) ? StatusOfFile(kStdin, status) : StatusOfPath(file, status);
+}
+
+}  // namespace
+
+bool CheckInputs(const std::vector<const char *> &files, uint64_t &total)
+{
+    total = 0;
+    bool sized = true;
     for (const char *file : files) {
-        if (IsStdin(file))
-            continue;
-        struct stat st;
-        if (stat(file, &st) != 0) {
-            Complain(file, Reason(errno));
+        FileStatus status;
+        const int error = StatusOf(file, status);
+        if (error != 0 && !IsStdin(file)) {
+            Complain(file, Reason(error));
             return false;
         }
-        if (S_ISDIR(st.st_mode)) {
+        if (error == 0 && status.kind == FileStatus::Directory && !IsStdin(file)) {
             Complain(file, Reason(EISDIR));
+            return false;
+        }
+        if (error == 0 && status.kind == FileStatus::Regular)
+            total += status.size;
+        else
+            sized = false;
+    }
+    if (!sized)
+        total = 0;
+    return true;
+}
+
+bool CheckNotOutput(const std::vector<const char *> &files, const Output &output)
+{
+    FileStatus out;
+    if (output.temporary || StatusOfFile(output.fd, out) != 0 || !out.identified ||
+        (out.kind != FileStatus::Regular && out.kind != FileStatus::Fifo))
+        return true;
+    for (const char *file : files) {
+        FileStatus in;
+        if (StatusOf(file, in) == 0 && in.identified && in.device == out.device &&
+            in.node == out.node) {
+            Complain(InputName(file), "input file is output file");
             return false;
         }
     }
@@ -42,35 +73,25 @@ bool CheckInputs(const std::vector<const char *> &files)
 int OpenInput(const char *file)
 {
     if (IsStdin(file))
-        return STDIN_FILENO;
-    const int fd = open(file, O_RDONLY | O_CLOEXEC);
+        return kStdin;
+    const int fd = OpenForReading(file);
     if (fd < 0) {
         Complain(file, Reason(errno));
         return -1;
     }
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
+    FileStatus status;
+    if (StatusOfFile(fd, status) == 0 && status.kind == FileStatus::Directory) {
+        CloseFile(fd);
         Complain(file, Reason(EISDIR));
         return -1;
     }
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return fd;
 }
 
 void CloseInput(int fd)
 {
-    if (fd != STDIN_FILENO)
-        close(fd);
-}
-
-ssize_t ReadSome(int fd, unsigned char *buffer, size_t n)
-{
-    ssize_t got;
-    do
-        got = read(fd, buffer, n);
-    while (got < 0 && errno == EINTR);
-    return got;
+    if (fd != kStdin)
+        CloseFile(fd);
 }
 
 }  // namespace dravon::conv

@@ -1,18 +1,20 @@
 // dravon-conv: converts files between GB2312 or GBK and Big5 with the
-// dravon tables, whatever the code page of the machine.
-#include <signal.h>
-
+// dravon tables, whatever the code page of the machine.  The entry point
+// of each platform (Entry_*) hands its command line here in UTF-8.
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "Diagnostics.h"
 #include "Inputs.h"
+#include "Main.h"
 #include "Options.h"
 #include "Output.h"
+#include "Progress.h"
 #include "Run.h"
+#include "System.h"
 
-using namespace dravon::conv;
+namespace dravon::conv {
 
 namespace {
 
@@ -26,23 +28,34 @@ int Flushed()
     return kFailed;
 }
 
+// Whether file is the file at path, which may not exist.
+bool IsFile(const char *file, const char *path)
+{
+    FileStatus a, b;
+    return !IsStdin(file) && StatusOfPath(file, a) == 0 && StatusOfPath(path, b) == 0 &&
+           a.identified && b.identified && a.device == b.device && a.node == b.node;
+}
+
 int Convert(const Options &options)
 {
-    if (!CheckInputs(options.files))
+    uint64_t total;
+    if (!CheckInputs(options.files, total))
         return kFailed;
-    if (!PrepareRun(options))
+    if (!PrepareRun(options, total))
         return kFailed;
     Output output;
     if (!OpenOutput(output, options.output))
         return kFailed;
-    static const char *const kStdinOnly[] = {"-"};
-    const char *const *files = options.files.empty() ? kStdinOnly : options.files.data();
-    const size_t count = options.files.empty() ? 1 : options.files.size();
-    for (size_t k = 0; k < count; ++k) {
-        const int fd = OpenInput(files[k]);
+    if (!CheckNotOutput(options.files, output)) {
+        AbandonOutput(output);
+        return kFailed;
+    }
+    for (const char *file : options.files) {
+        const bool inPlace = output.temporary && IsFile(file, options.output);
+        const int fd = OpenInput(file);
         bool ok = fd >= 0;
         if (ok) {
-            ok = ConvertInput(fd, files[k], output);
+            ok = ConvertInput(fd, file, inPlace, output);
             CloseInput(fd);
         }
         if (!ok) {
@@ -58,12 +71,8 @@ int Convert(const Options &options)
 
 }  // namespace
 
-int main(int argc, char **argv)
+int Main(int argc, char **argv)
 {
-    // A closed pipe and a file size limit (ulimit -f) are write errors to
-    // report, after which a temporary file is removed, not silent deaths.
-    signal(SIGPIPE, SIG_IGN);
-    signal(SIGXFSZ, SIG_IGN);
     Options options;
     std::string message;
     switch (ParseOptions(argc, argv, options, message)) {
@@ -73,5 +82,9 @@ int main(int argc, char **argv)
     case Action::UsageError: ComplainUsage(message); return kUsage;
     case Action::Convert: break;
     }
-    return Convert(options);
+    const int status = Convert(options);
+    HideProgress();
+    return status;
 }
+
+}  // namespace dravon::conv

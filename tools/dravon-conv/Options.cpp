@@ -1,42 +1,60 @@
 #include "Options.h"
 
-#include <getopt.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+
+#include "System.h"
 
 namespace dravon::conv {
 
 namespace {
 
-// Values of the options that have no short form.
-enum : int { kTables = 256, kReport, kStrict, kByChar };
-
-constexpr option kLongOptions[] = {
-    {"from-code", required_argument, nullptr, 'f'},
-    {"to-code", required_argument, nullptr, 't'},
-    {"output", required_argument, nullptr, 'o'},
-    {"list", no_argument, nullptr, 'l'},
-    {"tables", required_argument, nullptr, kTables},
-    {"report", no_argument, nullptr, kReport},
-    {"strict", no_argument, nullptr, kStrict},
-    {"by-char", no_argument, nullptr, kByChar},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+enum class Id {
+    From,
+    To,
+    Output,
+    List,
+    Tables,
+    Report,
+    ReportLines,
+    Summary,
+    Strict,
+    ByChar,
+    TrustLabel,
+    ShowProgress,
+    NoProgress,
+    Help,
+    Version,
 };
 
-// The leading ':' makes a missing value ':' rather than '?'.
-constexpr const char *kShortOptions = ":f:t:o:lhV";
+struct Spec {
+    const char *name;
+    char letter;  // the short form, or 0
+    bool value;   // takes a value
+    Id id;
+};
 
-std::string MissingValue(int option)
+// In the order an ambiguous abbreviation lists them.
+constexpr Spec kSpecs[] = {
+    {"from-code", 'f', true, Id::From},        {"to-code", 't', true, Id::To},
+    {"output", 'o', true, Id::Output},         {"list", 'l', false, Id::List},
+    {"tables", 0, true, Id::Tables},           {"trust-label", 0, false, Id::TrustLabel},
+    {"report", 0, false, Id::Report},          {"report-lines", 0, true, Id::ReportLines},
+    {"summary", 0, false, Id::Summary},        {"strict", 0, false, Id::Strict},
+    {"by-char", 0, false, Id::ByChar},         {"progress", 0, false, Id::ShowProgress},
+    {"no-progress", 0, false, Id::NoProgress}, {"help", 'h', false, Id::Help},
+    {"version", 'V', false, Id::Version},
+};
+
+std::string MissingValue(const Spec &spec)
 {
-    switch (option) {
-    case 'f': return "option -f needs an encoding name";
-    case 't': return "option -t needs an encoding name";
-    case 'o': return "option -o needs a file name";
-    default: return "option --tables needs a directory";
+    switch (spec.id) {
+    case Id::From: return "option -f needs an encoding name";
+    case Id::To: return "option -t needs an encoding name";
+    case Id::Output: return "option -o needs a file name";
+    case Id::Tables: return "option --tables needs a directory";
+    default: return std::string("option --") + spec.name + " needs a number or 'all'";
     }
 }
 
@@ -51,33 +69,97 @@ bool SetEncoding(const char *value, Encoding &encoding, std::string &message)
     return true;
 }
 
-// What is wrong with a long option that getopt refused: arg is "--NAME"
-// or "--NAME=VALUE", where NAME may be an abbreviation.
-std::string LongOptionError(const char *arg)
+// A count of lines: digits, or "all".
+bool SetLines(const char *value, uint64_t &lines)
 {
-    const std::string_view text(arg + 2);
-    const std::string_view name = text.substr(0, text.find('='));
-    std::vector<std::string_view> matches;
-    for (const option *o = kLongOptions; o->name != nullptr; ++o) {
-        const std::string_view candidate(o->name);
-        if (candidate == name) {
-            matches = {candidate};
-            break;
+    if (std::strcmp(value, "all") == 0) {
+        lines = kAllLines;
+        return true;
+    }
+    if (*value == '\0' || std::strlen(value) > 18)
+        return false;
+    lines = 0;
+    for (const char *p = value; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        lines = lines * 10 + static_cast<uint64_t>(*p - '0');
+    }
+    return true;
+}
+
+// Applies one option.  Convert to go on; another action to stop at it.
+Action Apply(const Spec &spec, const char *value, Options &options, std::string &message)
+{
+    if (spec.value && *value == '\0') {
+        message = MissingValue(spec);
+        return Action::UsageError;
+    }
+    switch (spec.id) {
+    case Id::From:
+        return SetEncoding(value, options.from, message) ? Action::Convert
+                                                         : Action::UsageError;
+    case Id::To:
+        return SetEncoding(value, options.to, message) ? Action::Convert
+                                                       : Action::UsageError;
+    case Id::Output:
+        // "-o -" is standard output, as a file argument "-" is standard input.
+        options.output = std::strcmp(value, "-") == 0 ? nullptr : value;
+        break;
+    case Id::Tables: options.tablesDir = value; break;
+    case Id::ReportLines:
+        if (!SetLines(value, options.reportLines)) {
+            message = MissingValue(spec);
+            return Action::UsageError;
         }
+        options.report = true;
+        break;
+    case Id::Summary:
+        options.report = true;
+        options.reportLines = 0;
+        break;
+    case Id::Report: options.report = true; break;
+    case Id::Strict: options.strict = true; break;
+    case Id::ByChar: options.byChar = true; break;
+    case Id::TrustLabel: options.trustLabel = true; break;
+    case Id::ShowProgress: options.progress = Progress::On; break;
+    case Id::NoProgress: options.progress = Progress::Off; break;
+    case Id::List: return Action::List;
+    case Id::Help: return Action::Help;
+    case Id::Version: return Action::Version;
+    }
+    return Action::Convert;
+}
+
+// The option a long argument names, "--NAME" or "--NAME=VALUE" with NAME
+// whole or abbreviated; null after a message.
+const Spec *LongSpec(std::string_view name, std::string &message)
+{
+    std::vector<const Spec *> matches;
+    for (const Spec &spec : kSpecs) {
+        const std::string_view candidate(spec.name);
+        if (candidate == name)
+            return &spec;
         if (!name.empty() && candidate.substr(0, name.size()) == name)
-            matches.push_back(candidate);
+            matches.push_back(&spec);
     }
-    if (matches.empty())
-        return "unknown option '--" + std::string(name) + "'";
-    if (matches.size() > 1) {
-        std::string message =
-            "option '--" + std::string(name) + "' is ambiguous; it may be";
-        for (const std::string_view match : matches)
-            message += " '--" + std::string(match) + "'";
-        return message;
+    if (matches.size() == 1)
+        return matches[0];
+    if (matches.empty()) {
+        message = "unknown option '--" + std::string(name) + "'";
+    } else {
+        message = "option '--" + std::string(name) + "' is ambiguous; it may be";
+        for (const Spec *match : matches)
+            message += std::string(" '--") + match->name + "'";
     }
-    // The one option it names was given a value.
-    return "option '--" + std::string(matches[0]) + "' takes no value";
+    return nullptr;
+}
+
+const Spec *ShortSpec(char letter)
+{
+    for (const Spec &spec : kSpecs)
+        if (spec.letter != 0 && spec.letter == letter)
+            return &spec;
+    return nullptr;
 }
 
 // What is wrong with a command line whose options each parsed.
@@ -104,57 +186,57 @@ bool Consistent(const Options &options, std::string &message)
 
 Action ParseOptions(int argc, char **argv, Options &options, std::string &message)
 {
-    opterr = 0;
-    optind = 1;
-    int c;
-    while ((c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1) {
-        switch (c) {
-        case 'f':
-            if (!SetEncoding(optarg, options.from, message))
-                return Action::UsageError;
+    int k = 1;
+    // The value of the option at argv[k]: the rest of its argument, else
+    // the next argument; "" when there is none.
+    const auto next = [&]() -> const char * { return k + 1 < argc ? argv[++k] : ""; };
+    for (; k < argc; ++k) {
+        const char *arg = argv[k];
+        if (std::strcmp(arg, "--") == 0) {
+            ++k;
             break;
-        case 't':
-            if (!SetEncoding(optarg, options.to, message))
-                return Action::UsageError;
-            break;
-        case 'o':
-            if (*optarg == '\0') {
-                message = MissingValue('o');
-                return Action::UsageError;
-            }
-            // "-o -" is standard output, as a file argument "-" is standard input.
-            options.output = std::strcmp(optarg, "-") == 0 ? nullptr : optarg;
-            break;
-        case kTables:
-            if (*optarg == '\0') {
-                message = MissingValue(kTables);
-                return Action::UsageError;
-            }
-            options.tablesDir = optarg;
-            break;
-        case 'l': return Action::List;
-        case kReport: options.report = true; break;
-        case kStrict: options.strict = true; break;
-        case kByChar: options.byChar = true; break;
-        case 'h': return Action::Help;
-        case 'V': return Action::Version;
-        case ':': message = MissingValue(optopt); return Action::UsageError;
-        default:
-            // A short option getopt does not know is in optopt.  A long one
-            // (unknown, ambiguous, or one of ours given a value it takes
-            // none of, whose value is then in optopt) is the argument just
-            // read.
-            if (optopt != 0 && optopt < kTables &&
-                (optopt == ':' || std::strchr(kShortOptions, optopt) == nullptr))
-                message =
-                    std::string("unknown option '-") + static_cast<char>(optopt) + "'";
-            else
-                message = LongOptionError(argv[optind - 1]);
-            return Action::UsageError;
         }
+        Action action = Action::Convert;
+        if (arg[0] == '-' && arg[1] == '-') {
+            const std::string_view text(arg + 2);
+            const size_t equals = text.find('=');
+            const Spec *spec = LongSpec(text.substr(0, equals), message);
+            if (spec == nullptr)
+                return Action::UsageError;
+            if (equals != std::string_view::npos && !spec->value) {
+                message = std::string("option '--") + spec->name + "' takes no value";
+                return Action::UsageError;
+            }
+            const char *value = "";
+            if (spec->value)
+                value = equals != std::string_view::npos ? arg + 2 + equals + 1 : next();
+            action = Apply(*spec, value, options, message);
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            // Short options, several in one argument; one that takes a value
+            // takes the rest of it.
+            for (const char *p = arg + 1; *p != '\0' && action == Action::Convert; ++p) {
+                const Spec *spec = ShortSpec(*p);
+                if (spec == nullptr) {
+                    message = std::string("unknown option '-") + *p + "'";
+                    return Action::UsageError;
+                }
+                if (spec->value) {
+                    action =
+                        Apply(*spec, p[1] != '\0' ? p + 1 : next(), options, message);
+                    break;
+                }
+                action = Apply(*spec, "", options, message);
+            }
+        } else {
+            options.files.push_back(arg);
+        }
+        if (action != Action::Convert)
+            return action;
     }
-    for (int i = optind; i < argc; ++i)
-        options.files.push_back(argv[i]);
+    for (; k < argc; ++k)
+        options.files.push_back(argv[k]);
+    if (options.files.empty())
+        options.files.push_back("-");
     return Consistent(options, message) ? Action::Convert : Action::UsageError;
 }
 
@@ -175,11 +257,18 @@ void PrintHelp()
         "                        column, each character written as the white square,\n"
         "                        each byte sequence copied for not being a character\n"
         "                        and each character with several counterparts that\n"
-        "                        no phrase decided\n"
+        "                        no phrase decided: the first 100 such lines\n"
+        "      --report-lines=N  --report listing N such lines (all: every one)\n"
+        "      --summary         --report with the counts only\n"
         "      --strict          fail (exit status 1, -o FILE untouched) at the first\n"
         "                        such character or sequence\n"
+        "      --trust-label     convert an input that looks like another encoding\n"
+        "                        than FROM all the same (not in place)\n"
         "      --by-char         the library's own scan and tables, byte for byte what\n"
         "                        a host of the library gets (gb2312 and big5 only)\n"
+        "      --progress        show the progress on standard error; by default it\n"
+        "                        shows on a terminal for a large input\n"
+        "      --no-progress     never show it\n"
         "  -l, --list            list the encoding names\n"
         "  -h, --help            show this help\n"
         "  -V, --version         show the version\n"
@@ -191,13 +280,19 @@ void PrintHelp()
         "character the other side lacks becomes the white square.  Runs of Chinese\n"
         "characters are converted by phrases where a character has several\n"
         "counterparts.\n"
+        "An input whose first 64 KiB look like UTF-8, or like Big5 when labelled GBK\n"
+        "or GBK when labelled Big5, is not converted; an input that is the output is\n"
+        "refused before anything is written.\n"
         "Tables: gbk-to-big5.cod, big5-to-gbk.cod and dravonbg.cod (--by-char:\n"
-        "dravongb.cod, dravonbg.cod), from --tables DIR, else $DRAVON_TABLES, else the\n"
-        "installed share/dravon, else the directory of the command.\n"
+        "dravongb.cod, dravonbg.cod), from --tables DIR, else $DRAVON_TABLES, else\n",
+        stdout);
+    std::fputs(kDataPlaces, stdout);
+    std::fputs(
+        ".\n"
         "\n"
         "Exit status: 0 on success, 1 when a file or table could not be read, the\n"
-        "output could not be written or --strict found a fault, 2 for a wrong\n"
-        "command line.\n",
+        "output could not be written, an input did not look like its label or\n"
+        "--strict found a fault, 2 for a wrong command line.\n",
         stdout);
 }
 
@@ -207,7 +302,8 @@ void PrintVersion()
     std::puts(
         "Copyright 2026 the dravon authors; licensed under the Apache License 2.0.\n"
         "The tables are made from OpenCC's dictionaries (Apache License 2.0) and\n"
-        "Unihan (Unicode License); their notices are in NOTICE beside the tables.");
+        "Unihan (Unicode License); their notices are in the NOTICE file beside the\n"
+        "tables.");
 }
 
 }  // namespace dravon::conv

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "Diagnostics.h"
+
 namespace dravon::conv {
 
 void CountKept(Tally &tally, const dravon_finding &finding)
@@ -22,16 +24,15 @@ void AddCounts(Tally &tally, const dravon_counts &counts)
 
 void PrintReport(const Tally &tally)
 {
-    std::fprintf(stderr,
-                 "dravon-conv: read %" PRIu64 " bytes, %" PRIu64 " two-byte characters\n",
-                 tally.bytes, tally.chars);
+    std::string text =
+        Format("%s: read %" PRIu64 " bytes, %" PRIu64 " two-byte characters\n", kProgram,
+               tally.bytes, tally.chars);
     if (tally.copy)
-        std::fputs("dravon-conv: copied, nothing converted\n", stderr);
+        text += Format("%s: copied, nothing converted\n", kProgram);
     else
-        std::fprintf(stderr,
-                     "dravon-conv: converted %" PRIu64 ", kept %" PRIu64
-                     " for want of a counterpart\n",
-                     tally.chars - tally.kept, tally.kept);
+        text += Format("%s: converted %" PRIu64 ", kept %" PRIu64
+                       " for want of a counterpart\n",
+                       kProgram, tally.chars - tally.kept, tally.kept);
     std::vector<uint32_t> codes;
     for (uint32_t code = 0; code < 0x10000; ++code)
         if (tally.keptByCode[code] != 0)
@@ -46,16 +47,15 @@ void PrintReport(const Tally &tally)
                 return tally.keptByCode[a] > tally.keptByCode[b];
             return a < b;
         });
-        std::fputs("dravon-conv: kept most often:", stderr);
+        text += Format("%s: kept most often:", kProgram);
         for (auto code = codes.begin(); code != shown; ++code)
-            std::fprintf(stderr, " %04" PRIX32 " x%" PRIu64, *code,
-                         tally.keptByCode[*code]);
-        std::fputc('\n', stderr);
+            text += Format(" %04" PRIX32 " x%" PRIu64, *code, tally.keptByCode[*code]);
+        text += "\n";
     }
     if (tally.loneLeads > 0)
-        std::fprintf(
-            stderr, "dravon-conv: lead bytes without a trail byte, copied: %" PRIu64 "\n",
-            tally.loneLeads);
+        text += Format("%s: lead bytes without a trail byte, copied: %" PRIu64 "\n",
+                       kProgram, tally.loneLeads);
+    Print(text);
 }
 
 }  // namespace dravon::conv

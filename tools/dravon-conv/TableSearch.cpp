@@ -1,12 +1,9 @@
 #include "TableSearch.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 #include "Diagnostics.h"
+#include "System.h"
 
 namespace dravon::conv {
 
@@ -21,13 +18,14 @@ std::vector<Place> PlacesToLook(const char *tablesDir)
 {
     if (tablesDir != nullptr)
         return {{tablesDir, "--tables"}};
-    const char *env = std::getenv("DRAVON_TABLES");
-    if (env != nullptr && *env != '\0')
+    const std::string env = Environment("DRAVON_TABLES");
+    if (!env.empty())
         return {{env, "DRAVON_TABLES"}};
-    std::vector<Place> places{{InstalledDataDir(), "installed"}};
-    const std::string beside = CommandDir();
-    if (!beside.empty())
-        places.push_back({beside, "beside the command"});
+    std::vector<Place> places;
+    for (const Place &place : {Place{InstalledDataDir(), "installed"},
+                               Place{CommandDir(), "beside the command"}})
+        if (!place.dir.empty())
+            places.push_back(place);
     return places;
 }
 
@@ -39,8 +37,7 @@ bool FindDataDir(const char *tableFile, const char *tablesDir, std::string &dir)
     for (const Place &place : PlacesToLook(tablesDir)) {
         // Whatever stands under the name, a link to nothing or a FIFO as
         // well as the file: the library says what is wrong with it.
-        struct stat st;
-        if (lstat((place.dir + "/" + tableFile).c_str(), &st) == 0 || errno != ENOENT) {
+        if (NameExists(place.dir + kPathSeparator + tableFile)) {
             dir = place.dir;
             return true;
         }

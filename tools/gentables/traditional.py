@@ -59,9 +59,11 @@ def scripts(chars):
 
 def decide(chars, traditional, simplified):
     """Whether an input of characters chars (its first READ bytes, or
-    all of it) is Traditional, and at which character it was decided
-    (None: at the end)."""
+    all of it) is Traditional, and the character that decided it: the
+    SEEN-th distinctive one, or the last (None when there is none); the
+    converter tells it there."""
     t = s = 0
+    last = None
     for k, c in enumerate(chars):
         if c in traditional:
             t += 1
@@ -69,6 +71,7 @@ def decide(chars, traditional, simplified):
             s += 1
         else:
             continue
+        last = k
         if t + s == SEEN:
-            return t >= MINIMUM and t >= RATIO * s, k
-    return t >= MINIMUM and t >= RATIO * s, None
+            break
+    return t >= MINIMUM and t >= RATIO * s, last

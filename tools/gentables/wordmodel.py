@@ -115,8 +115,9 @@ class Model:
 
     def __init__(self, direction, data=DATA, lexicon=LEXICON, window=WINDOW,
                  phrase_count=PHRASE_COUNT, unknown_count=UNKNOWN_COUNT, use_lexicon=True,
-                 min_count=MIN_COUNT):
-        charset, table, first_lead, trails, phrases = DIRECTIONS[direction]
+                 min_count=MIN_COUNT, phrases=None):
+        charset, table, first_lead, trails, phrase_file = DIRECTIONS[direction]
+        phrases = phrases or os.path.join(data, phrase_file)
         self.direction = direction
         with open(os.path.join(data, table), "rb") as f:
             records = f.read()
@@ -128,7 +129,7 @@ class Model:
                 self.out[code] = rec
         self.single = {}  # doubtful character -> what it is written as alone
         self.phrases = {}
-        with open(os.path.join(data, phrases), "rb") as f:
+        with open(phrases, "rb") as f:
             for line in f.read().split(b"\n"):
                 if not line or line.startswith(b"#"):
                     continue
@@ -297,14 +298,55 @@ class Model:
                     alone.append(p)
         return bytes(out)
 
+    # --- The data as the converter reads it (phraseindex.py) --------------
+
+    def word_lines(self):
+        """The word model's data in the text form phraseindex.py reads:
+        the window, the unknown cost, each character's cost, then each
+        word's, a lexicon word holding a phrase with what it writes and
+        which of its characters no phrase decides."""
+        lines = [b"window\t%d\n" % self.window, b"unknown\t%d\n" % self.unknown_cost]
+        for code in sorted(self.char_cost):
+            lines.append(code + b"\t%d\n" % self.char_cost[code])
+        for word in sorted(self.words):
+            cost = self.words[word][0]
+            chars = len(word) // 2
+            mask = 0 if word in self.phrases else sum(
+                1 << k for k in range(chars) if self.alone_in(word, k))
+            if word in self.phrases or mask == (1 << chars) - 1:
+                lines.append(word + b"\t%d\n" % cost)
+            else:
+                lines.append(word + b"\t%d\t%s\t%x\n" % (cost, self.target(word), mask))
+        return lines
+
+    def script_lines(self):
+        """What the notice of Traditional input reads, in the text form
+        phraseindex.py reads: each character of GBK with the same
+        character in Big5 (or nothing) and whether only Traditional (t)
+        or only Simplified (s) text uses it."""
+        traditional_only, simplified_only = self.scripts_of()
+        big5, _ = read_charset("CP950", BIG5_TRAILS)
+        lines = []
+        for code in sorted(self.to_char):
+            ch = self.to_char[code]
+            script = (b"t" if ch in traditional_only else
+                      b"s" if ch in simplified_only else b"-")
+            if ch in big5 or script != b"-":
+                lines.append(code + b"\t" + big5.get(ch, b"") + b"\t" + script + b"\n")
+        return lines
+
+    def scripts_of(self):
+        if self.scripts is None:
+            self.scripts = traditional.scripts(set(self.to_char.values()))
+        return self.scripts
+
     def traditional(self, data):
         """Whether a GBK input already holds Traditional Chinese, and
         if so the map that writes each of its characters as the same
         one in Big5 where Big5 has it (see traditional.py)."""
         if self.direction != "gb-big5":
             return None
-        if self.scripts is None:
-            self.scripts = traditional.scripts(set(self.to_char.values()))
+        if not hasattr(self, "same"):
             self.same = dict(self.out)
             big5, _ = read_charset("CP950", BIG5_TRAILS)
             for code, ch in self.to_char.items():
@@ -317,31 +359,28 @@ class Model:
             if ch is not None:
                 chars.append(ch)
             i += 2 if head[i] >= 0x81 else 1
-        found, _ = traditional.decide(chars, *self.scripts)
+        found, _ = traditional.decide(chars, *self.scripts_of())
         return self.same if found else None
 
-    def convert(self, data, greedy=False, detect=False):
+    def convert(self, data, greedy=False, detect=False, alone=None):
         """Bytes of the input encoding to bytes of the output, as the
-        default mode reads and writes them."""
+        default mode reads and writes them; alone, a list, gets the
+        offsets of the doubtful characters no phrase decided."""
         same = self.traditional(data) if detect else None
-        if same is not None:
-            out, i = bytearray(), 0
-            while i < len(data):
-                if data[i:i + 2] in same:
-                    out += same[data[i:i + 2]]
-                    i += 2
-                else:
-                    out.append(data[i])
-                    i += 1
-            return bytes(out)
         out = bytearray()
         i, n = 0, len(data)
         while i < n:
             start = i
             while i + 1 < n and data[i:i + 2] in self.out:
                 i += 2
+            if i > start and same is not None:
+                out += b"".join(same[data[k:k + 2]] for k in range(start, i, 2))
+                continue
             if i > start:
-                out += self.convert_run(data[start:i], greedy)
+                run_alone = []
+                out += self.convert_run(data[start:i], greedy, alone=run_alone)
+                if alone is not None:
+                    alone += [start + 2 * k for k in run_alone]
                 continue
             if data[i] >= 0x81 and i + 1 < n and data[i + 1] >= 0x40:
                 out += data[i:i + 2]

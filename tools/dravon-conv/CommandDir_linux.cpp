@@ -1,13 +1,17 @@
-// The installed data directory, found from where this executable lies, so
-// that an install moved to another prefix (or staged with DESTDIR) still
-// finds its tables.  Plain string work: std::filesystem would bring
-// locale support into a command that carries its C++ runtime.
+// The command's directory from /proc/self/exe, and the installed data
+// directory relative to it, so that an install moved to another prefix
+// (or staged with DESTDIR) still finds its tables.  Plain string work:
+// std::filesystem would bring locale support into a command that carries
+// its C++ runtime.
 #include <limits.h>
 #include <unistd.h>
 
-#include "TableSearch.h"
+#include "System.h"
 
 namespace dravon::conv {
+
+const char *const kDataPlaces =
+    "the installed share/dravon, else the directory of the command";
 
 namespace {
 

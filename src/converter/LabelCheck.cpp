@@ -1,0 +1,170 @@
+#include "converter/LabelCheck.h"
+
+#include <cstdint>
+
+#include "converter/Structure.h"
+
+namespace dravon::converter {
+
+namespace {
+
+#include "converter/CommonChars.inc"
+
+// A set of two-byte codes, one bit each.
+struct CodeSet {
+    uint64_t bits[0x10000 / 64];
+
+    constexpr bool Has(unsigned code) const
+    {
+        return (bits[code >> 6] >> (code & 63) & 1) != 0;
+    }
+};
+
+template <size_t N>
+constexpr CodeSet SetOf(const uint16_t (&codes)[N])
+{
+    CodeSet set{};
+    for (const uint16_t code : codes)
+        set.bits[code >> 6] |= uint64_t{1} << (code & 63);
+    return set;
+}
+
+constexpr CodeSet kGbkCommon = SetOf(kCommonGbk);
+constexpr CodeSet kBig5Common = SetOf(kCommonBig5);
+
+// Evidence: a verdict needs this many common characters of the other
+// reading, and three times as many as of the label's; from the second
+// figure on it is strong.  Text of one encoding read as the other finds
+// about a tenth of its characters common, against three quarters or more
+// as its own (bench/README.md has the figures on real files).
+constexpr uint64_t kLeastCommon = 4;
+constexpr uint64_t kStrongCommon = 16;
+constexpr uint64_t kCommonRatio = 3;
+// UTF-8: sequences of more than one byte, when no byte is outside one.
+constexpr uint64_t kLeastUtf8 = 2;
+constexpr uint64_t kStrongUtf8 = 8;
+
+struct Reading {
+    uint64_t characters = 0;
+    uint64_t common = 0;
+};
+
+// The two-byte characters of the sample as an encoding's structure reads
+// them, and those of them in common.
+template <bool (*IsTrail)(unsigned)>
+Reading Read(const unsigned char *p, size_t size, const CodeSet &common)
+{
+    Reading reading;
+    for (size_t i = 0; i < size; ++i) {
+        if (!IsLead(p[i]) || i + 1 == size || !IsTrail(p[i + 1]))
+            continue;
+        ++reading.characters;
+        reading.common += common.Has(static_cast<unsigned>(p[i] << 8 | p[i + 1])) ? 1 : 0;
+        ++i;
+    }
+    return reading;
+}
+
+constexpr bool IsContinuation(unsigned byte)
+{
+    return byte >= 0x80 && byte <= 0xBF;
+}
+
+// The sequences of more than one byte when every byte from 0x80 is part of
+// a well-formed UTF-8 sequence (the last may be cut by the sample's end);
+// 0 otherwise.
+uint64_t Utf8Sequences(const unsigned char *p, size_t size)
+{
+    uint64_t sequences = 0;
+    for (size_t i = 0; i < size;) {
+        const unsigned lead = p[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length;
+        // The range of the second byte, narrower after some lead bytes:
+        // no overlong forms, no surrogates, nothing past U+10FFFF.
+        unsigned low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return 0;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            if (i + k == size)
+                return sequences;
+            const unsigned byte = p[i + k];
+            if (k == 1 ? byte < low || byte > high : !IsContinuation(byte))
+                return 0;
+        }
+        ++sequences;
+        i += length;
+    }
+    return sequences;
+}
+
+bool StartsWithBom(const unsigned char *p, size_t size)
+{
+    return size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
+}
+
+// Fewer than half of the characters common: not text of this reading.
+bool MostlyRare(const Reading &reading)
+{
+    return 2 * reading.common < reading.characters;
+}
+
+}  // namespace
+
+void CheckLabel(Encoding label, const unsigned char *sample, size_t size,
+                dravon_label_check &check)
+{
+    const Reading gbk = Read<IsGbkTrail>(sample, size, kGbkCommon);
+    const Reading big5 = Read<IsCp950Trail>(sample, size, kBig5Common);
+    const bool gbSide = IsGbSide(label);
+    const Reading &own = gbSide ? gbk : big5;
+    const Reading &other = gbSide ? big5 : gbk;
+    check = dravon_label_check{};
+    check.characters = own.characters;
+    check.common = own.common;
+    check.other_characters = other.characters;
+    check.other_common = other.common;
+    check.utf8_sequences = Utf8Sequences(sample, size);
+
+    const bool bom = StartsWithBom(sample, size) && check.utf8_sequences > 0;
+    if (bom ||
+        (check.utf8_sequences >= kLeastUtf8 && MostlyRare(own) && MostlyRare(other))) {
+        check.looks = DRAVON_LOOKS_UTF8;
+        check.strong = bom || check.utf8_sequences >= kStrongUtf8 ? 1 : 0;
+    } else if (other.common >= kLeastCommon &&
+               other.common >= kCommonRatio * own.common) {
+        check.looks = gbSide ? DRAVON_LOOKS_BIG5 : DRAVON_LOOKS_GBK;
+        check.strong = other.common >= kStrongCommon ? 1 : 0;
+    }
+}
+
+}  // namespace dravon::converter
+
+extern "C" DRAVON_API int32_t DRAVON_CALL dravon_check_label(const char *label,
+                                                             const unsigned char *sample,
+                                                             size_t size,
+                                                             dravon_label_check *check)
+{
+    using namespace dravon::converter;
+    if (check == nullptr || label == nullptr || (sample == nullptr && size != 0))
+        return DRAVON_ERROR_ARGUMENT;
+    Encoding encoding;
+    if (!EncodingNamed(label, encoding))
+        return DRAVON_ERROR_ENCODING;
+    CheckLabel(encoding, sample, size, *check);
+    return DRAVON_OK;
+}
