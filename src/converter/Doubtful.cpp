@@ -1,6 +1,5 @@
 #include "converter/Doubtful.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "converter/PhraseIndex.h"
@@ -18,6 +17,23 @@ int HexDigit(unsigned char c)
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
+}
+
+// The N of a line "# end: N notes", or -1 for another line.
+long EndCount(const std::string &line)
+{
+    static const char kStart[] = "# end: ", kEnd[] = " notes";
+    const size_t start = sizeof kStart - 1, end = line.size() - (sizeof kEnd - 1);
+    if (line.size() <= start + sizeof kEnd - 1 || line.compare(0, start, kStart) != 0 ||
+        line.compare(end, std::string::npos, kEnd) != 0)
+        return -1;
+    long n = 0;
+    for (size_t k = start; k < end; ++k) {
+        if (line[k] < '0' || line[k] > '9' || n > 0xFFFF)
+            return -1;
+        n = 10 * n + (line[k] - '0');
+    }
+    return n;
 }
 
 }  // namespace
@@ -67,14 +83,13 @@ bool Doubtful::Read(const std::vector<unsigned char> &bytes, const PhraseIndex &
             return fail("a code given twice");
     }
     // The last line says how many notes there are.
-    unsigned long said = 0;
-    char more = 0;
-    if (std::sscanf(last.c_str(), "# end: %lu notes%c", &said, &more) != 1) {
+    const long said = EndCount(last);
+    if (said < 0) {
         notes_.clear();
         reason = number == 0 ? "empty" : "no last line \"# end: N notes\": cut short";
         return false;
     }
-    if (said != notes_.size())
+    if (static_cast<size_t>(said) != notes_.size())
         return fail("says " + std::to_string(said) + " notes where the file holds " +
                     std::to_string(notes_.size()));
     return true;

@@ -1,11 +1,9 @@
-// Data files on Windows: read whole through the C runtime's descriptors;
-// a device name such as NUL or CON, or a directory, is no regular file.
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
+// Data files on Windows: opened by the ANSI path the library is given,
+// asked what they are before anything is read, so that a pipe or a device
+// such as NUL or CON is refused rather than waited for, and read whole.
+#include <windows.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
 #include "converter/DataFiles.h"
@@ -16,46 +14,73 @@ namespace dravon::converter {
 namespace {
 
 struct Closing {
-    int fd;
-    ~Closing() { _close(fd); }
+    HANDLE handle;
+    ~Closing() { CloseHandle(handle); }
 };
+
+// The errno value of a failed call, for strerror's words.
+int ErrnoOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EACCES;
+    case ERROR_INVALID_NAME: return EINVAL;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return ENOMEM;
+    default: return EIO;
+    }
+}
+
+bool Failed(DataError &error, const std::string &path, DWORD code)
+{
+    const int number = ErrnoOf(code);
+    return Fail(error,
+                number == ENOENT ? DRAVON_ERROR_DATA_MISSING : DRAVON_ERROR_DATA_READ,
+                path, std::strerror(number));
+}
 
 }  // namespace
 
 bool ReadDataFile(const std::string &path, std::vector<unsigned char> &bytes,
                   DataError &error)
 {
-    struct _stat64 st;
-    const int fd = _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    if (fd < 0) {
-        const int number = errno;
-        // A directory is refused by _open itself.
-        if (_stat64(path.c_str(), &st) == 0 && (st.st_mode & _S_IFMT) != _S_IFREG)
-            return Fail(error, DRAVON_ERROR_DATA_READ, path, "not a regular file");
-        return Fail(error,
-                    number == ENOENT ? DRAVON_ERROR_DATA_MISSING : DRAVON_ERROR_DATA_READ,
-                    path, std::strerror(number));
-    }
-    const Closing closing{fd};
-    if (_fstat64(fd, &st) != 0)
-        return Fail(error, DRAVON_ERROR_DATA_READ, path, std::strerror(errno));
-    if ((st.st_mode & _S_IFMT) != _S_IFREG)
+    // Backup semantics open a directory too, so that it is said to be no
+    // regular file.
+    const HANDLE handle =
+        CreateFileA(path.c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return Failed(error, path, GetLastError());
+    const Closing closing{handle};
+    if (GetFileType(handle) != FILE_TYPE_DISK)
         return Fail(error, DRAVON_ERROR_DATA_READ, path, "not a regular file");
-    if (static_cast<uint64_t>(st.st_size) > kLargestDataFile)
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info))
+        return Failed(error, path, GetLastError());
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return Fail(error, DRAVON_ERROR_DATA_READ, path, "not a regular file");
+    const uint64_t size = uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow;
+    if (size > kLargestDataFile)
         return Fail(error, DRAVON_ERROR_DATA_DAMAGED, path, "larger than any data file");
     // What a file being rewritten holds at this moment: the checks of its
     // content find it damaged.
-    bytes.resize(static_cast<size_t>(st.st_size));
+    bytes.resize(static_cast<size_t>(size));
     size_t got = 0;
     while (got < bytes.size()) {
-        const size_t want = bytes.size() - got;
-        const int n = _read(fd, bytes.data() + got,
-                            static_cast<unsigned>(want < INT_MAX ? want : INT_MAX));
-        if (n < 0)
-            return Fail(error, DRAVON_ERROR_DATA_READ, path, std::strerror(errno));
+        DWORD n = 0;
+        if (!ReadFile(handle, bytes.data() + got, static_cast<DWORD>(bytes.size() - got),
+                      &n, nullptr))
+            return Failed(error, path, GetLastError());
         if (n == 0)
             break;
-        got += static_cast<size_t>(n);
+        got += n;
     }
     bytes.resize(got);
     return true;
