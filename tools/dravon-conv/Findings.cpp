@@ -1,7 +1,6 @@
 #include "Findings.h"
 
 #include <cinttypes>
-#include <cstdio>
 #include <string>
 
 #include "Diagnostics.h"
@@ -117,10 +116,9 @@ void PrintSummary(const char *file, Sides sides, const dravon_counts &counts,
 
 void PrintTraditional(const char *file, uint64_t line, uint64_t column)
 {
-    std::fprintf(stderr,
-                 "%s: %s: already Traditional Chinese (decided at line %" PRIu64
+    Print(Format("%s: %s: already Traditional Chinese (decided at line %" PRIu64
                  ", column %" PRIu64 "): written character for character\n",
-                 kProgram, file, line, column);
+                 kProgram, file, line, column));
 }
 
 void AddTotals(Totals &totals, const dravon_counts &counts)
