@@ -45,6 +45,8 @@ class CharStream {
     bool Noticing() const { return script_ == Script::Undecided; }
     // The position of the next sequence.
     Position At() const { return at_; }
+    // The phrases it converts by, or null.
+    const PhraseIndex *Phrases() const { return phrases_; }
     // After a line feed, with nothing held: goes on lines lines further,
     // past the lines of pieces converted on their own.
     void SkipLines(uint64_t lines) { at_.line += lines; }

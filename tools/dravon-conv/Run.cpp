@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -32,8 +33,9 @@ Tally gTally;
 Totals gTotals;
 // The finding lines of --report listed and left out, over all inputs.
 uint64_t gListed, gUnlisted;
-// The data directory as the library opens it, for the batch's threads.
-std::string gLibraryDir;
+// The data directory as the user typed it, and as the library opens it
+// (also for the batch's threads).
+std::string gDataDir, gLibraryDir;
 
 // What a thread that converts inputs holds: the main thread's, and each
 // batch thread's of its own.
@@ -62,6 +64,16 @@ struct RunState {
 };
 RunState gMain;
 thread_local RunState *gRun = &gMain;
+
+// A path of the library's, which names its files by the directory it was
+// given, as the user typed it.
+std::string AsTyped(const char *path)
+{
+    const std::string &library = gLibraryDir;
+    if (std::strncmp(path, library.c_str(), library.size()) == 0)
+        return gDataDir + (path + library.size());
+    return path;
+}
 
 constexpr uint32_t Bit(int32_t kind)
 {
@@ -253,24 +265,20 @@ bool PrepareRun(const Options &options, uint64_t total)
     const char *to = CanonicalName(options.to);
     const uint32_t flags = options.byChar ? DRAVON_BY_CHAR : 0;
     // A copy by character reads no table, and looks for none.
-    std::string dir = options.tablesDir != nullptr ? options.tablesDir : "";
+    std::string &dir = gDataDir, &libraryDir = gLibraryDir;
+    dir = options.tablesDir != nullptr ? options.tablesDir : "";
     const char *table = dravon_table_file(from, to, flags);
     if (table != nullptr && !FindDataDir(table, options.tablesDir, dir))
         return false;
-    std::string libraryDir;
     if (!LibraryPath(dir, libraryDir)) {
         Complain(dir, "the library cannot open a directory whose name the system's code "
                       "page cannot write");
         return false;
     }
-    gLibraryDir = libraryDir;
     const int32_t code =
         dravon_open(&gRun->converter, from, to, libraryDir.c_str(), flags);
     if (code != DRAVON_OK) {
-        std::string path = dravon_error_path(gRun->converter);
-        // The library names its files by the directory it was given.
-        if (path.compare(0, libraryDir.size(), libraryDir) == 0)
-            path = dir + path.substr(libraryDir.size());
+        const std::string path = AsTyped(dravon_error_path(gRun->converter));
         const std::string reason = dravon_error_reason(gRun->converter);
         Complain(path.empty() ? kProgram : path,
                  reason.empty() ? dravon_strerror(code) : reason);
@@ -406,6 +414,19 @@ bool DeliverKept(const Kept &kept, uint64_t size, Output &output)
     return WriteOutput(output, kept.output.data(), kept.output.size()) && kept.ok;
 }
 
+// Whether phrases decided the characters with several counterparts, or
+// the data directory held no phrase index; nothing where none is read.
+void PrintPhrases()
+{
+    const char *index = "";
+    const int32_t read = dravon_phrase_index(gRun->converter, &index);
+    if (read == 1)
+        Print(Format("%s: phrases from %s\n", kProgram, AsTyped(index).c_str()));
+    else if (read == 0 && *index != '\0')
+        Print(Format("%s: no phrase index %s: converted character by character\n",
+                     kProgram, AsTyped(index).c_str()));
+}
+
 void FinishRun()
 {
     HideProgress();
@@ -414,10 +435,12 @@ void FinishRun()
             Print(Format("%s: listed the first %" PRIu64 " lines, %" PRIu64
                          " more not listed (--report-lines=all lists them all)\n",
                          kProgram, gListed, gUnlisted));
-        if (gRun->options->byChar)
+        if (gRun->options->byChar) {
             PrintReport(gTally);
-        else
+        } else {
             PrintTotals(gTotals, gRun->sides);
+            PrintPhrases();
+        }
     }
     dravon_close(&gRun->converter);
 }
