@@ -244,6 +244,11 @@ DRAVON_API const char *DRAVON_CALL dravon_error_reason(const dravon_converter *c
 #define DRAVON_LOOKS_BIG5 2
 /* Labelled big5: the other way round. */
 #define DRAVON_LOOKS_GBK 3
+/* Labelled UTF-8 (zh_CN.UTF-8 or zh_TW.UTF-8), the sample has no UTF-8
+ * sequence of more than one byte but characters that are common ones as
+ * code page 950 (DRAVON_LOOKS_BIG5) or GBK (DRAVON_LOOKS_GBK) reads them,
+ * the more common reading; characters and common are then zero, and
+ * other_characters and other_common those of that reading. */
 
 typedef struct dravon_label_check {
     /* DRAVON_LOOKS_* */

@@ -38,8 +38,10 @@ TEST(Converter, NamesEncodingsAndTheirTables)
     std::vector<std::string> names;
     for (size_t k = 0; dravon_encoding_names(k) != nullptr; ++k)
         names.push_back(dravon_encoding_names(k));
-    EXPECT_EQ(names, (std::vector<std::string>{"gb2312 euc-cn gb", "gbk cp936",
-                                               "big5 big-5 cp950"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "gb2312 euc-cn gb zh_CN.GB2312", "gbk cp936 zh_CN.GBK",
+                         "big5 big-5 cp950 zh_TW.Big5", "zh_CN.UTF-8 zh_CN.utf8 zh-Hans",
+                         "zh_TW.UTF-8 zh_TW.utf8 zh-Hant"}));
     const struct {
         const char *from, *to;
         uint32_t flags;

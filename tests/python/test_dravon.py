@@ -73,7 +73,7 @@ class Module(unittest.TestCase):
                 dravon.Converter("gbk", "big5", tables=empty)
             self.assertEqual(caught.exception.reason, "the table file holds no records")
             self.assertTrue(caught.exception.path.endswith("gbk-to-big5.cod"))
-        self.assertEqual(dravon.encodings()[0], ["gb2312", "euc-cn", "gb"])
+        self.assertEqual(dravon.encodings()[0], ["gb2312", "euc-cn", "gb", "zh_CN.GB2312"])
 
     def test_the_command(self):
         done = subprocess.run([sys.executable, "-m", "dravon", "-f", "gb2312", "-t", "big5",

@@ -60,10 +60,12 @@ std::string MissingValue(const Spec &spec)
 
 bool SetEncoding(const char *value, Encoding &encoding, std::string &message)
 {
-    encoding = EncodingNamed(value);
+    std::string refusal;
+    encoding = EncodingNamed(value, refusal);
     if (encoding == Encoding::None) {
-        message = std::string("unknown encoding '") + value +
-                  "'; 'dravon-conv -l' lists the names";
+        message = !refusal.empty() ? refusal
+                                   : std::string("unknown encoding '") + value +
+                                         "'; 'dravon-conv -l' lists the names";
         return false;
     }
     return true;
@@ -170,9 +172,15 @@ bool Consistent(const Options &options, std::string &message)
                                                  : "no output encoding given (-t TO)";
         return false;
     }
-    if (options.byChar &&
-        (options.from == Encoding::Gbk || options.to == Encoding::Gbk)) {
+    const bool utf8 = IsUtf8(options.from) || IsUtf8(options.to);
+    if (options.byChar && (options.from == Encoding::Gbk || options.to == Encoding::Gbk ||
+                           utf8)) {
         message = "--by-char converts gb2312 and big5 only";
+        return false;
+    }
+    if (utf8 && IsGbSide(options.from) == IsGbSide(options.to)) {
+        message = std::string(NameOf(options.from)) + " to " + NameOf(options.to) +
+                  " is an encoding change, not a script change: use iconv";
         return false;
     }
     if (options.byChar && options.strict) {
