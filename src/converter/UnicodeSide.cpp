@@ -78,11 +78,9 @@ bool ReadUnicodeSide(const std::vector<unsigned char> &bytes, bool inputSide,
             side.codeOf[c] = static_cast<uint16_t>(code);
         side.inputChar[code] = c;
         if (!side.wide.empty()) {
-            // What UTF-8 writes goes with the table's square, and only
-            // with it.
-            if ((instead != 0) != ((kind & kSquare) != 0))
-                return fail(instead != 0 ? "a third column where the table has no square"
-                                         : "no third column where the table has the square");
+            // The table's square is never what UTF-8 writes.
+            if (instead == 0 && (kind & kSquare) != 0)
+                return fail("no third column where the table has the square");
             side.wide[code] = instead;
         }
     }

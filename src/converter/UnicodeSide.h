@@ -19,9 +19,10 @@ struct UnicodeSide {
     // character of the input charset, 0 for none.  Filled for UTF-8 input.
     std::vector<uint16_t> codeOf;
     // By the code of a pair (lead byte high): the output charset's
-    // character, and for an input character the table writes as the
-    // square, what UTF-8 output writes instead.  0 for none.  Filled for
-    // UTF-8 output.
+    // character, and for an input character whose table counterpart (the
+    // square, or a form the output charset chose for lack of the right
+    // one) UTF-8 output does not write, what it writes instead.  0 for
+    // none.  Filled for UTF-8 output.
     std::vector<uint32_t> charOf;
     std::vector<uint32_t> wide;
     // By input code, the character it is read as: for a finding's input
@@ -31,8 +32,7 @@ struct UnicodeSide {
 
 // Reads a file's bytes, the input's or the output's side as inputSide says.
 // False, with reason saying what and where, for a malformed line, a code
-// that map holds no character at, a square without what UTF-8 writes, or
-// the other way round.
+// that map holds no character at, or a square without what UTF-8 writes.
 bool ReadUnicodeSide(const std::vector<unsigned char> &bytes, bool inputSide,
                      const Conversion &conversion, const CodeMap &map,
                      UnicodeSide &side, std::string &reason);

@@ -208,10 +208,11 @@ size_t Utf8Stream::WritePair(const unsigned char *in, const unsigned char *o,
         out[1] = o[1];
         return 2;
     }
-    const unsigned code = CodeOf(o);
-    uint32_t c = side_.charOf[code];
-    if (code == conversion_.outSquare && (map_.kind[SlotOf(in)] & kSquare) != 0)
-        c = side_.wide[CodeOf(in)];
+    // Where the table's counterpart stands, what no charset limits.
+    const uint32_t wide = side_.wide[CodeOf(in)];
+    const uint32_t c = wide != 0 && std::memcmp(o, &map_.out[SlotOf(in)], 2) == 0
+                           ? wide
+                           : side_.charOf[CodeOf(o)];
     if (c == 0) {  // no character of the output charset: as it is
         out[0] = o[0];
         out[1] = o[1];

@@ -7,8 +7,9 @@
 // - a character of UTF-8 input that the legacy encoding lacks (Latin
 //   letters with marks, kana, emoji, rare hanzi) passes unchanged, as one
 //   byte that is no character (0x80, never a lead byte) inside the stream;
-// - UTF-8 output writes, where the table writes the square, the character
-//   no charset limits (UnicodeSide::wide);
+// - UTF-8 output writes, where the table's counterpart is the square or a
+//   form the output charset chose for lack of the right one, the
+//   character no charset limits (UnicodeSide::wide);
 // - invalid UTF-8 is copied and told of, a maximal part of a sequence at
 //   a time, as the legacy stream tells a sequence that is no character;
 // - a byte order mark is kept for UTF-8 output, and dropped for legacy
