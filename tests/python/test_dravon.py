@@ -10,6 +10,8 @@ import unittest
 import dravon
 
 SOURCE = os.environ["DRAVON_SOURCE_DIR"]
+sys.path.insert(0, os.path.join(SOURCE, "tests", "cases"))
+import cases  # noqa: E402
 SAMPLE = os.path.join(SOURCE, "examples", "sample-gb2312.txt")
 SAMPLE_BIG5 = os.path.join(SOURCE, "examples", "sample-big5.txt")
 
@@ -49,6 +51,26 @@ class Module(unittest.TestCase):
         # By character: the library's scan with its own two tables.
         self.assertEqual(dravon.convert(b"\xd6\xd0\xd6", "gb2312", "big5", by_char=True),
                          "中".encode("cp950") + b"\xd6")
+
+    def test_utf8_cases_in_every_two_pieces(self):
+        # A cut anywhere, inside a UTF-8 sequence too, changes nothing.
+        for case in cases.load(os.path.join(SOURCE, "tests", "cases", "utf8.json")):
+            name = case["description"]
+            if "error" in case:
+                with self.assertRaises(dravon.Error, msg=name) as caught:
+                    dravon.Converter(case["from"], case["to"])
+                code = {"pair": -4, "encoding": dravon.ERROR_ENCODING}[case["error"]]
+                self.assertEqual(caught.exception.code, code, name)
+                continue
+            text = case["input"]
+            for cut in range(len(text) + 1):
+                seen = []
+                with dravon.Converter(case["from"], case["to"], findings=seen.append) as c:
+                    out = c.convert(text[:cut]) + c.convert(text[cut:]) + c.finish()
+                self.assertEqual(out, case["output"], (name, cut))
+                if "findings" in case:
+                    self.assertEqual([(f.kind, f.line, f.column, f.offset, f.input)
+                                      for f in seen], case["findings"], (name, cut))
 
     def test_a_finding_function_that_raises_stops_the_call(self):
         def fail(finding):
