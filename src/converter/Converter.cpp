@@ -1,5 +1,7 @@
 #include "converter/Converter.h"
 
+#include <algorithm>
+
 #include "converter/DataFiles.h"
 #include "converter/Encoding.h"
 
@@ -108,12 +110,14 @@ int32_t dravon_converter::Convert(const unsigned char *&in, size_t &inSize,
         StartStream();
     int32_t result = DRAVON_OK;
     size_t n = inSize;
-    // Output is at most growth times the input, after what is held.
+    // Output is at most growth times the input, after what is held; one
+    // byte more writes at most one byte more than what is held may.
     const size_t held = MaxOutput(0);
     const size_t growth = utf8_ != nullptr ? 2 : 1;
     if (outSize < held || (outSize - held) / growth < n) {
-        n = outSize > held ? (outSize - held) / growth : 0;
-        result = DRAVON_ERROR_OUTPUT_ROOM;
+        n = outSize > held ? std::max<size_t>((outSize - held) / growth, 1) : 0;
+        n = std::min(n, inSize);
+        result = n == inSize ? DRAVON_OK : DRAVON_ERROR_OUTPUT_ROOM;
     }
     if (n == 0)
         return result;  // nothing held can be decided without more bytes

@@ -33,6 +33,23 @@ void WriteSmallTable(const DataDir &dir)
     dir.WriteTable("gbk-to-big5.cod", table, 23940);
 }
 
+// The Unicode sides of that table: D6D0 is 中, C3B8 酶 (itself in UTF-8
+// output), the letters B0A1 to B0DA and their Big5 C1A1 to C1DA the
+// characters from U+4E00 on.
+void WriteSmallSides(const DataDir &dir)
+{
+    std::string gbk = "D6D0\t4E2D\nC3B8\t9176\t9176\n", big5 = "A4A4\t4E2D\n";
+    char line[32];
+    for (unsigned trail = 0xA1; trail <= 0xDA; ++trail) {
+        std::snprintf(line, sizeof line, "B0%02X\t%04X\n", trail, 0x4E00 + trail - 0xA1);
+        gbk += line;
+        std::snprintf(line, sizeof line, "C1%02X\t%04X\n", trail, 0x4E00 + trail - 0xA1);
+        big5 += line;
+    }
+    dir.Write("unicode-gbk.txt", Bytes(gbk.begin(), gbk.end()));
+    dir.Write("unicode-cp950.txt", Bytes(big5.begin(), big5.end()));
+}
+
 TEST(Converter, NamesEncodingsAndTheirTables)
 {
     std::vector<std::string> names;
@@ -175,6 +192,53 @@ TEST(Converter, OpeningSaysWhatIsMissingOrDamaged)
          DRAVON_ERROR_DATA_DAMAGED,
          "doubtful-gb-big5.txt",
          "line 1: no line feed at the end"},
+        {"UTF-8 to its own script", "zh_CN.UTF-8", "gbk", 0, {}, true, DRAVON_ERROR_PAIR,
+         "", ""},
+        {"UTF-8 by character",
+         "zh_TW.UTF-8",
+         "gb2312",
+         DRAVON_BY_CHAR,
+         {},
+         true,
+         DRAVON_ERROR_PAIR,
+         "",
+         ""},
+        {"UTF-8 without the Unicode side",
+         "zh-Hans",
+         "zh-Hant",
+         0,
+         {},
+         true,
+         DRAVON_ERROR_DATA_MISSING,
+         "unicode-gbk.txt",
+         "No such file or directory"},
+        {"a malformed Unicode side",
+         "zh-Hans",
+         "big5",
+         0,
+         {{"unicode-gbk.txt", {'D', '6', 'D', '0', ' ', '4', 'E', '\n'}}},
+         true,
+         DRAVON_ERROR_DATA_DAMAGED,
+         "unicode-gbk.txt",
+         "line 1: expected CODE<TAB>CHARACTER[<TAB>CHARACTER] in hex"},
+        {"a Unicode side naming what the table holds no character at",
+         "zh-Hans",
+         "big5",
+         0,
+         {{"unicode-gbk.txt", {'A', 'A', 'A', '1', '\t', '4', 'E', '\n'}}},
+         true,
+         DRAVON_ERROR_DATA_DAMAGED,
+         "unicode-gbk.txt",
+         "line 1: a code that is no character of the table"},
+        {"a square without what UTF-8 writes",
+         "gbk",
+         "zh-Hant",
+         0,
+         {{"unicode-gbk.txt", {'C', '3', 'B', '8', '\t', '9', '1', '7', '6', '\n'}}},
+         true,
+         DRAVON_ERROR_DATA_DAMAGED,
+         "unicode-gbk.txt",
+         "line 1: no third column where the table has the square"},
         {"no index: character by character",
          "gbk",
          "big5",
@@ -275,13 +339,16 @@ TEST(Converter, NullArgumentsAndClosedConvertersAreErrors)
 // With less room than dravon_max_output states, a call reads as much as
 // the room surely holds, at least a byte when the room exceeds what is
 // held, and says so; a caller that goes on gets the same output.
-TEST(Converter, LessRoomReadsLessAndLosesNothing)
+// Output room for a byte more than what is held reads a byte at a time.
+void LessRoom(const char *to)
 {
+    SCOPED_TRACE(to);
     DataDir dir;
     WriteSmallTable(dir);
+    WriteSmallSides(dir);
     dir.AddPhrases();
     dravon_converter *converter = nullptr;
-    ASSERT_EQ(dravon_open(&converter, "gbk", "big5", dir.Path().c_str(), 0), DRAVON_OK);
+    ASSERT_EQ(dravon_open(&converter, "gbk", to, dir.Path().c_str(), 0), DRAVON_OK);
     Bytes text;
     for (int k = 0; k < 40; ++k) {
         const Bytes run = Letters("abcdhlopqrwxab");
@@ -317,6 +384,12 @@ TEST(Converter, LessRoomReadsLessAndLosesNothing)
     output.insert(output.end(), room.data(), out);
     EXPECT_EQ(output, whole.output);
     dravon_close(&converter);
+}
+
+TEST(Converter, LessRoomReadsLessAndLosesNothing)
+{
+    for (const char *to : {"big5", "zh_TW.UTF-8"})
+        LessRoom(to);
 }
 
 // GB input already Traditional (tests/fixtures/scripts.txt: r, s and t
