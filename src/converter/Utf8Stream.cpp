@@ -77,6 +77,47 @@ unsigned CodeOf(const unsigned char *pair)
     return static_cast<unsigned>(pair[0] << 8 | pair[1]);
 }
 
+// A character's UTF-8 in the four bytes of a word as memory holds them
+// (written with one store), 0 for none.
+uint32_t Packed(uint32_t c)
+{
+    if (c == 0)
+        return 0;
+    unsigned char bytes[4] = {};
+    Encode(c, bytes);
+    uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
+// The length of a sequence by its first byte.
+size_t LengthOf(unsigned char first)
+{
+    return first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
+}
+
+// The character of pair in, written as o by the legacy stream, in UTF-8:
+// where the table's counterpart stands, what no charset limits (wideOf),
+// else o's character; o as it is where o is none.  Stores four bytes,
+// a pair's room; returns the end of what it wrote.
+inline unsigned char *WriteUtf8(const unsigned char *in, const unsigned char *o,
+                                unsigned char *out, const uint32_t *utf8Of,
+                                const uint32_t *wideOf, const uint16_t *tableOut)
+{
+    uint16_t written;
+    std::memcpy(&written, o, 2);
+    const uint32_t wide = wideOf[CodeOf(in)];
+    const uint32_t bytes =
+        wide != 0 && written == tableOut[SlotOf(in)] ? wide : utf8Of[CodeOf(o)];
+    if (bytes == 0) {
+        out[0] = o[0];
+        out[1] = o[1];
+        return out + 2;
+    }
+    std::memcpy(out, &bytes, 4);
+    return out + LengthOf(out[0]);
+}
+
 }  // namespace
 
 Utf8Stream::Utf8Stream(const Conversion &conversion, const CodeMap &map,
@@ -87,6 +128,14 @@ Utf8Stream::Utf8Stream(const Conversion &conversion, const CodeMap &map,
     // Every finding of the legacy stream comes here, to be told as the
     // stream read and written says it, or not at all.
     innerFindings_.Ask(~0u, Relay, this);
+    if (conversion_.utf8Out) {
+        utf8Of_.resize(0x10000);
+        wideOf_.resize(0x10000);
+        for (size_t code = 0; code < 0x10000; ++code) {
+            utf8Of_[code] = Packed(side_.charOf[code]);
+            wideOf_[code] = Packed(side_.wide[code]);
+        }
+    }
 }
 
 void Utf8Stream::Start()
@@ -112,60 +161,75 @@ size_t Utf8Stream::MaxOutput(size_t n) const
     return 2 * n + 4 * held;
 }
 
-void Utf8Stream::AddItem(Kind kind, const unsigned char *bytes, size_t size)
+unsigned char *Utf8Stream::AddItem(Kind kind, const unsigned char *bytes, size_t size,
+                                   unsigned char *w)
 {
     Item item{};
-    item.at = rendered_.inner + (pending_.size() - head_);
+    item.at = rendered_.inner + static_cast<uint64_t>(w - (pending_.data() + head_));
     item.kind = kind;
     item.size = static_cast<uint8_t>(size);
     std::memcpy(item.bytes, bytes, size);
     items_.push_back(item);
-    pending_.push_back(kPlaceholder);
+    *w = kPlaceholder;
+    return w + 1;
 }
 
-// Reads the UTF-8 at [in, in + n) into the legacy stream's input; a
-// sequence cut by the end stays in the tail unless the input ends there.
-// Returns the bytes read.
+// Reads the UTF-8 at [in, in + n) into the legacy stream's input, which
+// it makes as long as that at most; a sequence cut by the end stays in
+// the tail unless the input ends there.  Returns the bytes read.
 size_t Utf8Stream::DecodeTail(const unsigned char *in, size_t n, bool final)
 {
     const uint16_t *const codeOf = side_.codeOf.data();
     const unsigned char *p = in;
     const unsigned char *const end = in + n;
+    const size_t before = pending_.size();
+    pending_.resize(before + n);
+    unsigned char *w = pending_.data() + before;
+    uint64_t characters = 0;
     while (p < end) {
-        // Runs of single bytes, which most text is made of, in one step.
-        const unsigned char *q = p;
-        while (q < end && *q < 0x80)
-            ++q;
-        pending_.insert(pending_.end(), p, q);
-        p = q;
-        if (p == end)
-            break;
+        unsigned b = *p;
+        if (b < 0x80) {
+            *w++ = static_cast<unsigned char>(b);
+            ++p;
+            continue;
+        }
         uint32_t c = 0;
-        int length = Sequence(p, end, c);
+        int length;
+        // Three bytes without the exceptions of E0 and ED, as most Chinese
+        // characters are, straight away.
+        if (b >= 0xE1 && b <= 0xEF && b != 0xED && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
+            (p[2] & 0xC0) == 0x80) {
+            c = (b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+            length = 3;
+        } else {
+            length = Sequence(p, end, c);
+        }
         if (length == 0) {
             if (!final)
                 break;
             length = -static_cast<int>(end - p);
         }
         if (length < 0) {
-            AddItem(Kind::Invalid, p, static_cast<size_t>(-length));
+            w = AddItem(Kind::Invalid, p, static_cast<size_t>(-length), w);
             p += -length;
             continue;
         }
-        ++counts_.characters;
+        ++characters;
         const unsigned code = c < 0x10000 ? codeOf[c] : 0;
         if (code != 0) {
-            const unsigned char pair[2] = {static_cast<unsigned char>(code >> 8),
-                                           static_cast<unsigned char>(code)};
-            pending_.insert(pending_.end(), pair, pair + 2);
+            w[0] = static_cast<unsigned char>(code >> 8);
+            w[1] = static_cast<unsigned char>(code);
+            w += 2;
         } else {
             const bool bomDropped = c == kBom && !conversion_.utf8Out &&
                                     decoded_ + static_cast<uint64_t>(p - in) == 0;
-            AddItem(bomDropped ? Kind::Dropped : Kind::Foreign, p,
-                    static_cast<size_t>(length));
+            w = AddItem(bomDropped ? Kind::Dropped : Kind::Foreign, p,
+                        static_cast<size_t>(length), w);
         }
         p += length;
     }
+    counts_.characters += characters;
+    pending_.resize(static_cast<size_t>(w - pending_.data()));
     return static_cast<size_t>(p - in);
 }
 
@@ -199,26 +263,16 @@ void Utf8Stream::Decode(const unsigned char *in, size_t n, bool final)
 }
 
 // The character of pair in, written as o by the legacy stream, as the
-// output side writes it; returns its length.
-size_t Utf8Stream::WritePair(const unsigned char *in, const unsigned char *o,
-                             unsigned char *out) const
+// output side writes it; returns the end of what it wrote.
+unsigned char *Utf8Stream::WritePair(const unsigned char *in, const unsigned char *o,
+                                     unsigned char *out) const
 {
     if (!conversion_.utf8Out) {
         out[0] = o[0];
         out[1] = o[1];
-        return 2;
+        return out + 2;
     }
-    // Where the table's counterpart stands, what no charset limits.
-    const uint32_t wide = side_.wide[CodeOf(in)];
-    const uint32_t c = wide != 0 && std::memcmp(o, &map_.out[SlotOf(in)], 2) == 0
-                           ? wide
-                           : side_.charOf[CodeOf(o)];
-    if (c == 0) {  // no character of the output charset: as it is
-        out[0] = o[0];
-        out[1] = o[1];
-        return 2;
-    }
-    return Encode(c, out);
+    return WriteUtf8(in, o, out, utf8Of_.data(), wideOf_.data(), map_.out);
 }
 
 // Writes the n bytes the legacy stream wrote for its input from rendered_
@@ -228,12 +282,20 @@ size_t Utf8Stream::Render(size_t n, unsigned char *out)
     unsigned char *const start = out;
     const unsigned char *const in = pending_.data() + head_;
     const unsigned char *const o = innerOut_.data();
-    const uint32_t *const inputChar = conversion_.utf8In ? side_.inputChar.data() : nullptr;
-    uint64_t outer = rendered_.outer;
-    auto item = items_.begin();
+    const bool utf8Out = conversion_.utf8Out;
+    const uint32_t *const utf8Of = utf8Of_.data();
+    const uint32_t *const wideOf = wideOf_.data();
+    const uint16_t *const tableOut = map_.out;
     const uint64_t at = rendered_.inner;
+    auto item = items_.begin();
+    // Where the next item is in this output, n past its end.
+    auto nextItem = [&] {
+        return item != items_.end() && item->at - at < n ? static_cast<size_t>(item->at - at)
+                                                         : n;
+    };
+    size_t next = nextItem();
     for (size_t i = 0; i < n;) {
-        if (item != items_.end() && item->at == at + i) {
+        if (i == next) {
             switch (item->kind) {
             case Kind::Copied:
                 std::memcpy(out, o + i, item->size);
@@ -241,7 +303,7 @@ size_t Utf8Stream::Render(size_t n, unsigned char *out)
                 i += item->size;
                 break;
             case Kind::Foreign:
-                if (!conversion_.utf8Out) {
+                if (!utf8Out) {
                     out[0] = static_cast<unsigned char>(conversion_.outSquare >> 8);
                     out[1] = static_cast<unsigned char>(conversion_.outSquare);
                     out += 2;
@@ -256,29 +318,31 @@ size_t Utf8Stream::Render(size_t n, unsigned char *out)
                 break;
             case Kind::Dropped: ++i; break;
             }
-            outer += item->size;
             ++item;
+            next = nextItem();
             continue;
         }
-        const size_t run = i;
-        while (i < n && in[i] < 0x80)
-            ++i;
-        std::memcpy(out, o + run, i - run);
-        out += i - run;
-        outer += i - run;
-        if (i == n || (item != items_.end() && item->at == at + i))
+        if (in[i] < 0x80) {
+            *out++ = o[i++];
             continue;
-        out += WritePair(in + i, o + i, out);
-        if (inputChar != nullptr)
-            outer += inputChar[CodeOf(in + i)] < 0x800 ? 2 : 3;
-        else
-            outer += 2;
+        }
+        if (utf8Out) {
+            out = WriteUtf8(in + i, o + i, out, utf8Of, wideOf, tableOut);
+        } else {
+            out[0] = o[i];
+            out[1] = o[i + 1];
+            out += 2;
+        }
         i += 2;
     }
     items_.erase(items_.begin(), item);
     rendered_.inner += n;
-    rendered_.outer = outer;
     head_ += n;
+    // The input's offset there: what was read less what is still held.
+    const uint64_t held = pending_.size() - head_;
+    rendered_.outer = conversion_.utf8In
+                          ? decoded_ - OuterLength(rendered_.inner, rendered_.inner + held)
+                          : rendered_.inner;
     if (head_ == pending_.size()) {
         pending_.clear();
         head_ = 0;
@@ -289,6 +353,32 @@ size_t Utf8Stream::Render(size_t n, unsigned char *out)
     return static_cast<size_t>(out - start);
 }
 
+// How many bytes of UTF-8 input the legacy stream's [from, to) was read
+// from; from is no earlier than rendered_.
+uint64_t Utf8Stream::OuterLength(uint64_t from, uint64_t to) const
+{
+    auto item = std::lower_bound(items_.begin(), items_.end(), from,
+                                 [](const Item &x, uint64_t y) { return x.at < y; });
+    uint64_t length = 0;
+    for (uint64_t i = from; i < to;) {
+        if (item != items_.end() && item->at == i) {
+            length += item->size;
+            ++i;
+            ++item;
+            continue;
+        }
+        const unsigned char *p = Pending(i);
+        if (*p < 0x80) {
+            ++length;
+            ++i;
+        } else {
+            length += side_.inputChar[CodeOf(p)] < 0x800 ? 2 : 3;
+            i += 2;
+        }
+    }
+    return length;
+}
+
 // The offset in the stream as read of the legacy stream's at, which is
 // no earlier than the last finding's.
 uint64_t Utf8Stream::OuterOffset(uint64_t at)
@@ -297,27 +387,8 @@ uint64_t Utf8Stream::OuterOffset(uint64_t at)
         return at;
     if (found_.inner < rendered_.inner)
         found_ = rendered_;
-    auto item = std::lower_bound(items_.begin(), items_.end(), found_.inner,
-                                 [](const Item &x, uint64_t y) { return x.at < y; });
-    uint64_t i = found_.inner, outer = found_.outer;
-    while (i < at) {
-        if (item != items_.end() && item->at == i) {
-            outer += item->size;
-            ++i;
-            ++item;
-            continue;
-        }
-        const unsigned char *p = Pending(i);
-        if (*p < 0x80) {
-            ++outer;
-            ++i;
-        } else {
-            outer += side_.inputChar[CodeOf(p)] < 0x800 ? 2 : 3;
-            i += 2;
-        }
-    }
-    found_ = Place{at, outer};
-    return outer;
+    found_ = Place{at, found_.outer + OuterLength(found_.inner, at)};
+    return found_.outer;
 }
 
 void Utf8Stream::Relay(void *context, const dravon_finding *finding)
@@ -341,28 +412,36 @@ void Utf8Stream::Tell(const dravon_finding &f)
                        f.input_size);
         return;
     }
-    const uint64_t offset = OuterOffset(f.offset);
+    // What is not told is only counted, and its place is not worked out.
     if (sequence) {
         // A placeholder: invalid UTF-8, or a character the legacy
-        // encoding lacks.
+        // encoding lacks, the square in legacy output.
         const auto item = std::lower_bound(
             items_.begin(), items_.end(), f.offset,
             [](const Item &x, uint64_t y) { return x.at < y; });
-        if (item->kind == Kind::Invalid)
-            findings_.Tell(counts_, DRAVON_FINDING_NOT_CHAR, at, offset, item->bytes,
-                           item->size, item->bytes, item->size);
-        if (item->kind == Kind::Foreign && !conversion_.utf8Out) {
-            const unsigned char square[2] = {
-                static_cast<unsigned char>(conversion_.outSquare >> 8),
-                static_cast<unsigned char>(conversion_.outSquare)};
-            findings_.Tell(counts_, DRAVON_FINDING_SQUARE, at, offset, item->bytes,
-                           item->size, square, 2);
+        const unsigned char square[2] = {
+            static_cast<unsigned char>(conversion_.outSquare >> 8),
+            static_cast<unsigned char>(conversion_.outSquare)};
+        const bool invalid = item->kind == Kind::Invalid;
+        if (!invalid && (item->kind != Kind::Foreign || conversion_.utf8Out))
+            return;
+        const int32_t kind = invalid ? DRAVON_FINDING_NOT_CHAR : DRAVON_FINDING_SQUARE;
+        if (!findings_.Asked(kind)) {
+            ++counts_.findings[kind];
+            return;
         }
+        findings_.Tell(counts_, kind, at, OuterOffset(f.offset), item->bytes, item->size,
+                       invalid ? item->bytes : square, invalid ? item->size : 2);
         return;
     }
     // A character's finding; the square is written only to a legacy side.
     if (f.kind == DRAVON_FINDING_SQUARE && conversion_.utf8Out)
         return;
+    if (!findings_.Asked(f.kind)) {
+        ++counts_.findings[f.kind];
+        return;
+    }
+    const uint64_t offset = OuterOffset(f.offset);
     unsigned char input[4], output[4];
     const unsigned char *in = f.input;
     size_t inSize = f.input_size;
@@ -370,7 +449,7 @@ void Utf8Stream::Tell(const dravon_finding &f)
         inSize = Encode(side_.inputChar[CodeOf(f.input)], input);
         in = input;
     }
-    const size_t outSize = WritePair(f.input, f.output, output);
+    const size_t outSize = static_cast<size_t>(WritePair(f.input, f.output, output) - output);
     findings_.Tell(counts_, f.kind, at, offset, in, inSize, output, outSize, f.note);
 }
 
@@ -394,7 +473,9 @@ size_t Utf8Stream::Finish(unsigned char *out)
 {
     const size_t before = pending_.size();
     if (tailSize_ > 0) {
-        AddItem(Kind::Invalid, tail_, tailSize_);
+        pending_.resize(before + 1);
+        AddItem(Kind::Invalid, tail_, tailSize_, pending_.data() + before);
+        decoded_ += tailSize_;
         tailSize_ = 0;
     }
     const size_t added = pending_.size() - before;

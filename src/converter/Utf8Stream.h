@@ -71,14 +71,16 @@ class Utf8Stream {
     void Tell(const dravon_finding &finding);
     void Decode(const unsigned char *in, size_t n, bool final);
     size_t DecodeTail(const unsigned char *in, size_t n, bool final);
-    void AddItem(Kind kind, const unsigned char *bytes, size_t size);
+    unsigned char *AddItem(Kind kind, const unsigned char *bytes, size_t size,
+                           unsigned char *w);
     size_t Render(size_t n, unsigned char *out);
-    size_t WritePair(const unsigned char *in, const unsigned char *o,
-                     unsigned char *out) const;
+    unsigned char *WritePair(const unsigned char *in, const unsigned char *o,
+                             unsigned char *out) const;
     const unsigned char *Pending(uint64_t at) const
     {
         return pending_.data() + head_ + (at - rendered_.inner);
     }
+    uint64_t OuterLength(uint64_t from, uint64_t to) const;
     uint64_t OuterOffset(uint64_t at);
 
     const Conversion &conversion_;
@@ -101,6 +103,10 @@ class Utf8Stream {
     Place found_{};  // the last finding's place, or rendered_
     uint64_t decoded_ = 0;  // bytes of UTF-8 input taken, tail aside
     std::vector<unsigned char> innerOut_;
+    // UTF-8 output: the UTF-8 of each output code, and of what is written
+    // instead of an input code's table counterpart, as Packed makes them.
+    std::vector<uint32_t> utf8Of_;
+    std::vector<uint32_t> wideOf_;
 };
 
 }  // namespace dravon::converter
