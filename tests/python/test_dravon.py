@@ -59,7 +59,7 @@ class Module(unittest.TestCase):
             if "error" in case:
                 with self.assertRaises(dravon.Error, msg=name) as caught:
                     dravon.Converter(case["from"], case["to"])
-                code = {"pair": -4, "encoding": dravon.ERROR_ENCODING}[case["error"]]
+                code = {"pair": dravon.ERROR_PAIR, "encoding": dravon.ERROR_ENCODING}[case["error"]]
                 self.assertEqual(caught.exception.code, code, name)
                 continue
             text = case["input"]
