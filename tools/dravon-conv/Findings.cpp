@@ -139,8 +139,8 @@ void AddTotals(Totals &totals, const dravon_counts &counts)
 void PrintTotals(const Totals &totals, Sides sides)
 {
     std::string text =
-        Format("%s: read %" PRIu64 " bytes, %" PRIu64 " two-byte characters\n", kProgram,
-               totals.bytes, totals.chars);
+        Format("%s: read %" PRIu64 " bytes, %" PRIu64 " %s characters\n", kProgram,
+               totals.bytes, totals.chars, IsUtf8(sides.from) ? "multi-byte" : "two-byte");
     if (IsGbSide(sides.from) == IsGbSide(sides.to))
         text += Format("%s: copied, nothing converted\n", kProgram);
     else
