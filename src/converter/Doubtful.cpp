@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "converter/Lines.h"
+
 namespace dravon::converter {
 
 namespace {
@@ -22,22 +24,8 @@ int HexDigit(unsigned char c)
 bool Doubtful::Read(const std::vector<unsigned char> &bytes, std::string &reason)
 {
     notes_.clear();
-    const unsigned char *p = bytes.data();
-    const unsigned char *const end = p + bytes.size();
-    for (size_t number = 1; p < end; ++number) {
-        const auto *lf = static_cast<const unsigned char *>(
-            std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        auto fail = [&](const char *what) {
-            reason = "line " + std::to_string(number) + ": " + what;
-            notes_.clear();
-            return false;
-        };
-        if (lf == nullptr)
-            return fail("no line feed at the end");
-        const unsigned char *const line = p;
-        p = lf + 1;
-        if (line[0] == '#')
-            continue;
+    const bool read = ReadLines(bytes, reason, [&](const unsigned char *line,
+                                                   const unsigned char *lf) -> const char * {
         unsigned code = 0;
         bool hex = lf - line > 5;
         for (size_t k = 0; hex && k < 4; ++k) {
@@ -47,12 +35,15 @@ bool Doubtful::Read(const std::vector<unsigned char> &bytes, std::string &reason
         }
         if (!hex || line[4] != '\t' ||
             std::memchr(line, 0, static_cast<size_t>(lf - line)) != nullptr)
-            return fail("expected CODE, a tab and a note");
+            return "expected CODE, a tab and a note";
         const auto key = static_cast<uint16_t>(code);
         if (!notes_.emplace(key, std::string(line + 5, lf)).second)
-            return fail("a code given twice");
-    }
-    return true;
+            return "a code given twice";
+        return nullptr;
+    });
+    if (!read)
+        notes_.clear();
+    return read;
 }
 
 const char *Doubtful::Note(uint16_t code) const

@@ -118,21 +118,30 @@ void ExpectEveryCut(dravon_converter *converter, const Bytes &text,
                what + ", a byte at a time");
 }
 
+// The fixture phrases and a random table keeping the fixture's letters
+// in dir, the table also as the library's loader reads it into loaded.
+void RandomData(const DataDir &dir, const char *file, int32_t records, Encoding from,
+                Encoding to, std::mt19937 &random, CharTbl &loaded)
+{
+    static CharTbl table;
+    dir.AddPhrases();
+    RandomTable(table, random);
+    model::KeepLetters(table, from, to);
+    dir.WriteTable(file, table, records);
+    loaded = CharTbl{};
+    model::Load(ReadFile(dir.PathOf(file)), loaded);
+}
+
 TEST(ConverterModel, DefaultModeIsTheModelsInAnyPieces)
 {
     std::mt19937 random(20261225);
-    static CharTbl table, loaded;
+    static CharTbl loaded;
     for (size_t k = 0; k < model::kCaseCount; ++k) {
         const model::Case &c = model::kCases[k];
         if (c.flags != 0)
             continue;
         DataDir dir;
-        dir.AddPhrases();
-        RandomTable(table, random);
-        model::KeepLetters(table, c.modelFrom, c.modelTo);
-        dir.WriteTable(c.table, table, c.records);
-        loaded = CharTbl{};
-        model::Load(ReadFile(dir.PathOf(c.table)), loaded);
+        RandomData(dir, c.table, c.records, c.modelFrom, c.modelTo, random, loaded);
         for (const uint32_t flags : {0u, DRAVON_NO_PHRASES}) {
             dravon_converter *converter = nullptr;
             ASSERT_EQ(dravon_open(&converter, c.from, c.to, dir.Path().c_str(), flags),
@@ -243,18 +252,13 @@ TEST(ConverterModel, Utf8IsTheModelsInAnyPieces)
         {"big5", "zh_CN.UTF-8", Encoding::Big5, Encoding::Gbk, "big5-to-gbk.cod", 19782},
     };
     std::mt19937 random(22);
-    static CharTbl table, loaded;
+    static CharTbl loaded;
     for (const auto &c : cases) {
         const bool utf8In = std::string(c.from).rfind("zh_", 0) == 0;
         const bool utf8Out = std::string(c.to).rfind("zh_", 0) == 0;
         const bool gbInput = c.modelFrom != Encoding::Big5;
         DataDir dir;
-        dir.AddPhrases();
-        RandomTable(table, random);
-        model::KeepLetters(table, c.modelFrom, c.modelTo);
-        dir.WriteTable(c.table, table, c.records);
-        loaded = CharTbl{};
-        model::Load(ReadFile(dir.PathOf(c.table)), loaded);
+        RandomData(dir, c.table, c.records, c.modelFrom, c.modelTo, random, loaded);
 
         // The sides: each character of the table a character of its own
         // (the fixture's letters first), some of them another character
