@@ -144,9 +144,11 @@ struct Utf8Case {
 Bytes Utf8Text(const Bytes &from)
 {
     static const char *const kPieces[] = {
-        "a", "\n", "发", "后", "里", "台", "头", "系", "统", "现", "說", "發", "後", "裡",
-        "臺", "妳", "酶", "①", "é", "の", "😀", "𠀀", "\xEF\xBB\xBF", "\xFF", "\xC0\xAF",
-        "\xED\xA0\x80", "\xE5", "\x80", "\xF0\x9F"};
+        "a",        "\n",           "发",   "后",   "里",           "台",
+        "头",       "系",           "统",   "现",   "說",           "發",
+        "後",       "裡",           "臺",   "妳",   "酶",           "①",
+        "é",        "の",           "😀",    "𠀀",   "\xEF\xBB\xBF", "\xFF",
+        "\xC0\xAF", "\xED\xA0\x80", "\xE5", "\x80", "\xF0\x9F"};
     Bytes text;
     for (const unsigned char b : from) {
         const char *piece = kPieces[b % std::size(kPieces)];
@@ -181,7 +183,8 @@ void FuzzUtf8(FuzzedDataProvider &input)
 {
     Utf8Case &c = gUtf8[input.ConsumeIntegralInRange<size_t>(0, std::size(gUtf8) - 1)];
     if (c.converter == nullptr)
-        Check(dravon_open(&c.converter, c.from, c.to, DRAVON_SHIPPED_DATA, 0) == DRAVON_OK,
+        Check(dravon_open(&c.converter, c.from, c.to, DRAVON_SHIPPED_DATA, 0) ==
+                  DRAVON_OK,
               "a UTF-8 conversion does not open with the shipped data");
     std::vector<size_t> cuts(input.ConsumeIntegralInRange<size_t>(0, 16));
     for (size_t &cut : cuts)

@@ -32,8 +32,8 @@ bool IsScalar(uint32_t c)
 }  // namespace
 
 bool ReadUnicodeSide(const std::vector<unsigned char> &bytes, bool inputSide,
-                     const Conversion &conversion, const CodeMap &map,
-                     UnicodeSide &side, std::string &reason)
+                     const Conversion &conversion, const CodeMap &map, UnicodeSide &side,
+                     std::string &reason)
 {
     if (inputSide) {
         side.codeOf.assign(0x10000, 0);
@@ -43,34 +43,35 @@ bool ReadUnicodeSide(const std::vector<unsigned char> &bytes, bool inputSide,
     }
     if (inputSide && conversion.utf8Out)
         side.wide.assign(0x10000, 0);
-    return ReadLines(bytes, reason, [&](const unsigned char *q,
-                                        const unsigned char *lf) -> const char * {
-        uint32_t code, c, instead = 0;
-        if (!ReadHex(q, lf, code) || q == lf || !ReadHex(++q, lf, c) ||
-            (q < lf && (!ReadHex(++q, lf, instead) || q != lf)))
-            return "expected CODE<TAB>CHARACTER[<TAB>CHARACTER] in hex";
-        if (code < 0x8140 || code > 0xFFFF || c > 0xFFFF || !IsScalar(c) ||
-            (instead != 0 && !IsScalar(instead)))
-            return "a code or character out of range";
-        const unsigned char pair[2] = {static_cast<unsigned char>(code >> 8),
-                                       static_cast<unsigned char>(code)};
-        const uint8_t kind = map.kind[SlotOf(pair)];
-        if (!inputSide) {
-            side.charOf[code] = c;
+    return ReadLines(
+        bytes, reason,
+        [&](const unsigned char *q, const unsigned char *lf) -> const char * {
+            uint32_t code, c, instead = 0;
+            if (!ReadHex(q, lf, code) || q == lf || !ReadHex(++q, lf, c) ||
+                (q < lf && (!ReadHex(++q, lf, instead) || q != lf)))
+                return "expected CODE<TAB>CHARACTER[<TAB>CHARACTER] in hex";
+            if (code < 0x8140 || code > 0xFFFF || c > 0xFFFF || !IsScalar(c) ||
+                (instead != 0 && !IsScalar(instead)))
+                return "a code or character out of range";
+            const unsigned char pair[2] = {static_cast<unsigned char>(code >> 8),
+                                           static_cast<unsigned char>(code)};
+            const uint8_t kind = map.kind[SlotOf(pair)];
+            if (!inputSide) {
+                side.charOf[code] = c;
+                return nullptr;
+            }
+            if ((kind & kChar) == 0)
+                return "a code that is no character of the table";
+            if (side.codeOf[c] == 0)
+                side.codeOf[c] = static_cast<uint16_t>(code);
+            side.inputChar[code] = c;
+            // The table's square is never what UTF-8 writes.
+            if (!side.wide.empty() && instead == 0 && (kind & kSquare) != 0)
+                return "no third column where the table has the square";
+            if (!side.wide.empty())
+                side.wide[code] = instead;
             return nullptr;
-        }
-        if ((kind & kChar) == 0)
-            return "a code that is no character of the table";
-        if (side.codeOf[c] == 0)
-            side.codeOf[c] = static_cast<uint16_t>(code);
-        side.inputChar[code] = c;
-        // The table's square is never what UTF-8 writes.
-        if (!side.wide.empty() && instead == 0 && (kind & kSquare) != 0)
-            return "no third column where the table has the square";
-        if (!side.wide.empty())
-            side.wide[code] = instead;
-        return nullptr;
-    });
+        });
 }
 
 }  // namespace dravon::converter

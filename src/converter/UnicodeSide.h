@@ -34,8 +34,8 @@ struct UnicodeSide {
 // False, with reason saying what and where, for a malformed line, a code
 // that map holds no character at, or a square without what UTF-8 writes.
 bool ReadUnicodeSide(const std::vector<unsigned char> &bytes, bool inputSide,
-                     const Conversion &conversion, const CodeMap &map,
-                     UnicodeSide &side, std::string &reason);
+                     const Conversion &conversion, const CodeMap &map, UnicodeSide &side,
+                     std::string &reason);
 
 }  // namespace dravon::converter
 

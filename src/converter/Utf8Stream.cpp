@@ -27,7 +27,7 @@ int Sequence(const unsigned char *p, const unsigned char *end, uint32_t &c)
         length = 2;
     } else if (b < 0xF0) {
         length = 3;
-        low = b == 0xE0 ? 0xA0 : low;   // overlong
+        low = b == 0xE0 ? 0xA0 : low;    // overlong
         high = b == 0xED ? 0x9F : high;  // surrogates
     } else if (b < 0xF5) {
         length = 4;
@@ -123,7 +123,8 @@ inline unsigned char *WriteUtf8(const unsigned char *in, const unsigned char *o,
 Utf8Stream::Utf8Stream(const Conversion &conversion, const CodeMap &map,
                        const UnicodeSide &side, const Findings &findings,
                        dravon_counts &counts)
-    : conversion_(conversion), map_(map), side_(side), findings_(findings), counts_(counts)
+    : conversion_(conversion), map_(map), side_(side), findings_(findings),
+      counts_(counts)
 {
     // Every finding of the legacy stream comes here, to be told as the
     // stream read and written says it, or not at all.
@@ -177,7 +178,7 @@ unsigned char *Utf8Stream::AddItem(Kind kind, const unsigned char *bytes, size_t
 // Reads the UTF-8 at [in, in + n) into the legacy stream's input, which
 // it makes as long as that at most; a sequence cut by the end stays in
 // the tail unless the input ends there.  Returns the bytes read.
-size_t Utf8Stream::DecodeTail(const unsigned char *in, size_t n, bool final)
+size_t Utf8Stream::DecodeRun(const unsigned char *in, size_t n, bool final)
 {
     const uint16_t *const codeOf = side_.codeOf.data();
     const unsigned char *p = in;
@@ -197,8 +198,8 @@ size_t Utf8Stream::DecodeTail(const unsigned char *in, size_t n, bool final)
         int length;
         // Three bytes without the exceptions of E0 and ED, as most Chinese
         // characters are, straight away.
-        if (b >= 0xE1 && b <= 0xEF && b != 0xED && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
-            (p[2] & 0xC0) == 0x80) {
+        if (b >= 0xE1 && b <= 0xEF && b != 0xED && end - p >= 3 &&
+            (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
             c = (b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
             length = 3;
         } else {
@@ -244,7 +245,7 @@ void Utf8Stream::Decode(const unsigned char *in, size_t n, bool final)
         std::memcpy(join, tail_, held);
         std::memcpy(join + held, in, k);
         const bool all = k == n;
-        const size_t used = DecodeTail(join, held + k, final && all);
+        const size_t used = DecodeRun(join, held + k, final && all);
         tailSize_ = 0;
         if (all) {
             tailSize_ = held + k - used;
@@ -256,7 +257,7 @@ void Utf8Stream::Decode(const unsigned char *in, size_t n, bool final)
         in += used - held;
         n -= used - held;
     }
-    const size_t used = DecodeTail(in, n, final);
+    const size_t used = DecodeRun(in, n, final);
     decoded_ += used;
     tailSize_ = n - used;
     std::memcpy(tail_, in + used, tailSize_);
@@ -290,8 +291,9 @@ size_t Utf8Stream::Render(size_t n, unsigned char *out)
     auto item = items_.begin();
     // Where the next item is in this output, n past its end.
     auto nextItem = [&] {
-        return item != items_.end() && item->at - at < n ? static_cast<size_t>(item->at - at)
-                                                         : n;
+        return item != items_.end() && item->at - at < n
+                   ? static_cast<size_t>(item->at - at)
+                   : n;
     };
     size_t next = nextItem();
     for (size_t i = 0; i < n;) {
@@ -340,14 +342,15 @@ size_t Utf8Stream::Render(size_t n, unsigned char *out)
     head_ += n;
     // The input's offset there: what was read less what is still held.
     const uint64_t held = pending_.size() - head_;
-    rendered_.outer = conversion_.utf8In
-                          ? decoded_ - OuterLength(rendered_.inner, rendered_.inner + held)
-                          : rendered_.inner;
+    rendered_.outer = conversion_.utf8In ? decoded_ - OuterLength(rendered_.inner,
+                                                                  rendered_.inner + held)
+                                         : rendered_.inner;
     if (head_ == pending_.size()) {
         pending_.clear();
         head_ = 0;
     } else if (head_ >= size_t{1} << 16 && 2 * head_ >= pending_.size()) {
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(head_));
+        pending_.erase(pending_.begin(),
+                       pending_.begin() + static_cast<ptrdiff_t>(head_));
         head_ = 0;
     }
     return static_cast<size_t>(out - start);
@@ -416,9 +419,9 @@ void Utf8Stream::Tell(const dravon_finding &f)
     if (sequence) {
         // A placeholder: invalid UTF-8, or a character the legacy
         // encoding lacks, the square in legacy output.
-        const auto item = std::lower_bound(
-            items_.begin(), items_.end(), f.offset,
-            [](const Item &x, uint64_t y) { return x.at < y; });
+        const auto item =
+            std::lower_bound(items_.begin(), items_.end(), f.offset,
+                             [](const Item &x, uint64_t y) { return x.at < y; });
         const unsigned char square[2] = {
             static_cast<unsigned char>(conversion_.outSquare >> 8),
             static_cast<unsigned char>(conversion_.outSquare)};
@@ -449,7 +452,8 @@ void Utf8Stream::Tell(const dravon_finding &f)
         inSize = Encode(side_.inputChar[CodeOf(f.input)], input);
         in = input;
     }
-    const size_t outSize = static_cast<size_t>(WritePair(f.input, f.output, output) - output);
+    const size_t outSize =
+        static_cast<size_t>(WritePair(f.input, f.output, output) - output);
     findings_.Tell(counts_, f.kind, at, offset, in, inSize, output, outSize, f.note);
 }
 
@@ -463,7 +467,8 @@ size_t Utf8Stream::Feed(const unsigned char *in, size_t n, unsigned char *out)
         pending_.insert(pending_.end(), in, in + n);
     const size_t added = pending_.size() - before;
     innerOut_.resize(inner_->Held() + added);
-    const size_t written = inner_->Feed(pending_.data() + before, added, innerOut_.data());
+    const size_t written =
+        inner_->Feed(pending_.data() + before, added, innerOut_.data());
     if (!conversion_.utf8In)
         counts_.characters = innerCounts_.characters;
     return Render(written, out);

@@ -70,7 +70,7 @@ class Utf8Stream {
     static void DRAVON_CALL Relay(void *context, const dravon_finding *finding);
     void Tell(const dravon_finding &finding);
     void Decode(const unsigned char *in, size_t n, bool final);
-    size_t DecodeTail(const unsigned char *in, size_t n, bool final);
+    size_t DecodeRun(const unsigned char *in, size_t n, bool final);
     unsigned char *AddItem(Kind kind, const unsigned char *bytes, size_t size,
                            unsigned char *w);
     size_t Render(size_t n, unsigned char *out);
@@ -100,7 +100,7 @@ class Utf8Stream {
     size_t head_ = 0;
     std::deque<Item> items_;
     Place rendered_{};
-    Place found_{};  // the last finding's place, or rendered_
+    Place found_{};         // the last finding's place, or rendered_
     uint64_t decoded_ = 0;  // bytes of UTF-8 input taken, tail aside
     std::vector<unsigned char> innerOut_;
     // UTF-8 output: the UTF-8 of each output code, and of what is written

@@ -216,9 +216,17 @@ TEST(ConverterModel, ByCharIsTheModelsInAnyPieces)
 // BOM, and what is no UTF-8.
 Bytes RandomUtf8(size_t tokens, const std::vector<uint32_t> &named, std::mt19937 &random)
 {
-    static const Bytes kPieces[] = {
-        {'x'}, {'\n'}, {0xEF, 0xBB, 0xBF}, {0xF0, 0x9F, 0x98, 0x80}, {0xC3, 0xA9},
-        {0xFF}, {0xC0, 0xAF}, {0xED, 0xA0, 0x80}, {0xE5}, {0xF0, 0x9F}, {0x80}};
+    static const Bytes kPieces[] = {{'x'},
+                                    {'\n'},
+                                    {0xEF, 0xBB, 0xBF},
+                                    {0xF0, 0x9F, 0x98, 0x80},
+                                    {0xC3, 0xA9},
+                                    {0xFF},
+                                    {0xC0, 0xAF},
+                                    {0xED, 0xA0, 0x80},
+                                    {0xE5},
+                                    {0xF0, 0x9F},
+                                    {0x80}};
     Bytes text;
     for (size_t k = 0; k < tokens; ++k) {
         const unsigned r = Pick(random, 24);
@@ -227,7 +235,8 @@ Bytes RandomUtf8(size_t tokens, const std::vector<uint32_t> &named, std::mt19937
             // A letter: the first named characters are the fixture's.
             piece = model::Utf8Of(named[Pick(random, 13)]);
         } else if (r < 13) {
-            piece = model::Utf8Of(named[Pick(random, static_cast<unsigned>(named.size()))]);
+            piece =
+                model::Utf8Of(named[Pick(random, static_cast<unsigned>(named.size()))]);
         } else {
             piece = kPieces[r - 13];
         }
@@ -244,11 +253,14 @@ TEST(ConverterModel, Utf8IsTheModelsInAnyPieces)
         const char *table;
         int32_t records;
     } cases[] = {
-        {"zh_CN.UTF-8", "zh_TW.UTF-8", Encoding::Gbk, Encoding::Big5, "gbk-to-big5.cod", 23940},
+        {"zh_CN.UTF-8", "zh_TW.UTF-8", Encoding::Gbk, Encoding::Big5, "gbk-to-big5.cod",
+         23940},
         {"zh_CN.UTF-8", "big5", Encoding::Gbk, Encoding::Big5, "gbk-to-big5.cod", 23940},
         {"gbk", "zh_TW.UTF-8", Encoding::Gbk, Encoding::Big5, "gbk-to-big5.cod", 23940},
-        {"zh_TW.UTF-8", "zh_CN.UTF-8", Encoding::Big5, Encoding::Gbk, "big5-to-gbk.cod", 19782},
-        {"zh_TW.UTF-8", "gb2312", Encoding::Big5, Encoding::Gb2312, "dravonbg.cod", 14758},
+        {"zh_TW.UTF-8", "zh_CN.UTF-8", Encoding::Big5, Encoding::Gbk, "big5-to-gbk.cod",
+         19782},
+        {"zh_TW.UTF-8", "gb2312", Encoding::Big5, Encoding::Gb2312, "dravonbg.cod",
+         14758},
         {"big5", "zh_CN.UTF-8", Encoding::Big5, Encoding::Gbk, "big5-to-gbk.cod", 19782},
     };
     std::mt19937 random(22);
@@ -291,7 +303,8 @@ TEST(ConverterModel, Utf8IsTheModelsInAnyPieces)
             named.push_back(ch);
             sides.input[code] = ch;
             const bool square =
-                static_cast<unsigned>(entry[0] << 8 | entry[1]) == outSquare && code != inSquare;
+                static_cast<unsigned>(entry[0] << 8 | entry[1]) == outSquare &&
+                code != inSquare;
             const int n = std::snprintf(line, sizeof line, "%04X\t%04X", code, ch);
             input.append(line, static_cast<size_t>(n));
             if (square || Pick(random, 8) == 0) {
@@ -319,11 +332,11 @@ TEST(ConverterModel, Utf8IsTheModelsInAnyPieces)
             << dravon_error_path(converter) << ": " << dravon_error_reason(converter);
         const std::string what = std::string(c.from) + " to " + c.to;
         for (size_t tokens : {0, 1, 3, 20, 60, 120, 400}) {
-            const Bytes text = utf8In ? RandomUtf8(tokens, named, random)
-                                      : RandomText(tokens, random);
-            model::Run want = model::Expected(model::Utf8Mode(
-                text, utf8In, utf8Out, c.modelFrom, c.modelTo, loaded, &FixturePhrases(),
-                sides));
+            const Bytes text =
+                utf8In ? RandomUtf8(tokens, named, random) : RandomText(tokens, random);
+            model::Run want = model::Expected(
+                model::Utf8Mode(text, utf8In, utf8Out, c.modelFrom, c.modelTo, loaded,
+                                &FixturePhrases(), sides));
             want.counts.bytes = text.size();
             ExpectEveryCut(converter, text, want,
                            what + ", " + std::to_string(text.size()) + " bytes");

@@ -77,8 +77,9 @@ std::vector<Unit> Read(const Bytes &in)
             if (low == kScalars)
                 break;
             const Bytes u = Utf8(Scalar(low));
-            if (!std::equal(run.begin(), run.end(), u.begin(), u.begin() +
-                            static_cast<std::ptrdiff_t>(std::min(n, u.size()))) ||
+            if (!std::equal(run.begin(), run.end(), u.begin(),
+                            u.begin() +
+                                static_cast<std::ptrdiff_t>(std::min(n, u.size()))) ||
                 u.size() < n)
                 break;
             best = n;
@@ -91,7 +92,9 @@ std::vector<Unit> Read(const Bytes &in)
             best = 1;
         units.push_back(Unit{Bytes(in.begin() + static_cast<std::ptrdiff_t>(i),
                                    in.begin() + static_cast<std::ptrdiff_t>(i + best)),
-                             whole, found, {}});
+                             whole,
+                             found,
+                             {}});
         i += best;
     }
     return units;
@@ -166,7 +169,8 @@ Converted Utf8Mode(const Bytes &in, bool utf8In, bool utf8Out, Encoding from, En
     for (const Finding &f : inner.findings)
         if (f.kind == DRAVON_FINDING_NOT_CHAR || f.kind == DRAVON_FINDING_FOUR_BYTE)
             std::fill(copied.begin() + static_cast<std::ptrdiff_t>(f.offset),
-                      copied.begin() + static_cast<std::ptrdiff_t>(f.offset + f.input.size()),
+                      copied.begin() +
+                          static_cast<std::ptrdiff_t>(f.offset + f.input.size()),
                       true);
     Converted result{{}, {}, characters};
     std::map<uint64_t, Bytes> writtenAt;  // by the legacy offset of a character

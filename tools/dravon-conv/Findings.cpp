@@ -54,7 +54,8 @@ std::string Describe(Sides sides, const dravon_finding &f)
         return Shown(sides.from, f.input, f.input_size) + ": no " + NameOf(sides.to) +
                " counterpart, written as " + Shown(sides.to, f.output, f.output_size);
     case DRAVON_FINDING_KEPT_GBK:
-        return Shown(sides.from, f.input, f.input_size) + ": not in GB2312, copied unchanged";
+        return Shown(sides.from, f.input, f.input_size) +
+               ": not in GB2312, copied unchanged";
     case DRAVON_FINDING_DOUBT:
     case DRAVON_FINDING_TRADITIONAL: return f.note != nullptr ? f.note : "";
     }
@@ -137,9 +138,9 @@ void AddTotals(Totals &totals, const dravon_counts &counts)
 
 void PrintTotals(const Totals &totals, Sides sides)
 {
-    std::string text =
-        Format("%s: read %" PRIu64 " bytes, %" PRIu64 " %s characters\n", kProgram,
-               totals.bytes, totals.chars, IsUtf8(sides.from) ? "multi-byte" : "two-byte");
+    std::string text = Format("%s: read %" PRIu64 " bytes, %" PRIu64 " %s characters\n",
+                              kProgram, totals.bytes, totals.chars,
+                              IsUtf8(sides.from) ? "multi-byte" : "two-byte");
     if (IsGbSide(sides.from) == IsGbSide(sides.to))
         text += Format("%s: copied, nothing converted\n", kProgram);
     else

@@ -173,8 +173,8 @@ bool Consistent(const Options &options, std::string &message)
         return false;
     }
     const bool utf8 = IsUtf8(options.from) || IsUtf8(options.to);
-    if (options.byChar && (options.from == Encoding::Gbk || options.to == Encoding::Gbk ||
-                           utf8)) {
+    if (options.byChar &&
+        (options.from == Encoding::Gbk || options.to == Encoding::Gbk || utf8)) {
         message = "--by-char converts gb2312 and big5 only";
         return false;
     }
