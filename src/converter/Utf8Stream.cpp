@@ -12,6 +12,14 @@ namespace {
 constexpr unsigned char kPlaceholder = 0x80;
 constexpr char32_t kBom = 0xFEFF;
 
+// Input is read a slice at a time, so that what the stream keeps has a
+// bound, made room for when it is opened: converting allocates nothing.
+constexpr size_t kSlice = 16384;
+// The legacy stream's input not yet written out: what the legacy stream
+// holds, a slice, a tail read with it and the placeholder of a tail at
+// the end.
+constexpr size_t kRoom = kNoticeBytes + kMaxCarry + kSlice + 8;
+
 // The UTF-8 sequence at p, by the Unicode Standard's maximal subparts:
 // its length with *c its character; minus the length of the longest
 // start of a sequence there, at least a byte, that is no sequence; or 0
@@ -129,6 +137,9 @@ Utf8Stream::Utf8Stream(const Conversion &conversion, const CodeMap &map,
     // Every finding of the legacy stream comes here, to be told as the
     // stream read and written says it, or not at all.
     innerFindings_.Ask(~0u, Relay, this);
+    pending_.reserve(kRoom);
+    innerOut_.resize(kRoom);
+    items_.reserve(kRoom);
     if (conversion_.utf8Out) {
         utf8Of_.resize(0x10000);
         wideOf_.resize(0x10000);
@@ -145,7 +156,6 @@ void Utf8Stream::Start()
     innerCounts_ = dravon_counts{};
     tailSize_ = 0;
     pending_.clear();
-    head_ = 0;
     items_.clear();
     rendered_ = found_ = Place{};
     decoded_ = 0;
@@ -166,7 +176,7 @@ unsigned char *Utf8Stream::AddItem(Kind kind, const unsigned char *bytes, size_t
                                    unsigned char *w)
 {
     Item item{};
-    item.at = rendered_.inner + static_cast<uint64_t>(w - (pending_.data() + head_));
+    item.at = rendered_.inner + static_cast<uint64_t>(w - pending_.data());
     item.kind = kind;
     item.size = static_cast<uint8_t>(size);
     std::memcpy(item.bytes, bytes, size);
@@ -281,7 +291,7 @@ unsigned char *Utf8Stream::WritePair(const unsigned char *in, const unsigned cha
 size_t Utf8Stream::Render(size_t n, unsigned char *out)
 {
     unsigned char *const start = out;
-    const unsigned char *const in = pending_.data() + head_;
+    const unsigned char *const in = pending_.data();
     const unsigned char *const o = innerOut_.data();
     const bool utf8Out = conversion_.utf8Out;
     const uint32_t *const utf8Of = utf8Of_.data();
@@ -338,21 +348,15 @@ size_t Utf8Stream::Render(size_t n, unsigned char *out)
         i += 2;
     }
     items_.erase(items_.begin(), item);
+    // What is still held moves to the front, for the next slice.
+    const size_t held = pending_.size() - n;
+    std::memmove(pending_.data(), pending_.data() + n, held);
+    pending_.resize(held);
     rendered_.inner += n;
-    head_ += n;
     // The input's offset there: what was read less what is still held.
-    const uint64_t held = pending_.size() - head_;
     rendered_.outer = conversion_.utf8In ? decoded_ - OuterLength(rendered_.inner,
                                                                   rendered_.inner + held)
                                          : rendered_.inner;
-    if (head_ == pending_.size()) {
-        pending_.clear();
-        head_ = 0;
-    } else if (head_ >= size_t{1} << 16 && 2 * head_ >= pending_.size()) {
-        pending_.erase(pending_.begin(),
-                       pending_.begin() + static_cast<ptrdiff_t>(head_));
-        head_ = 0;
-    }
     return static_cast<size_t>(out - start);
 }
 
@@ -459,19 +463,22 @@ void Utf8Stream::Tell(const dravon_finding &f)
 
 size_t Utf8Stream::Feed(const unsigned char *in, size_t n, unsigned char *out)
 {
-    counts_.bytes += n;
-    const size_t before = pending_.size();
-    if (conversion_.utf8In)
-        Decode(in, n, false);
-    else
-        pending_.insert(pending_.end(), in, in + n);
-    const size_t added = pending_.size() - before;
-    innerOut_.resize(inner_->Held() + added);
-    const size_t written =
-        inner_->Feed(pending_.data() + before, added, innerOut_.data());
-    if (!conversion_.utf8In)
-        counts_.characters = innerCounts_.characters;
-    return Render(written, out);
+    unsigned char *const start = out;
+    for (size_t take; n > 0; in += take, n -= take) {
+        take = std::min(n, kSlice);
+        counts_.bytes += take;
+        const size_t before = pending_.size();
+        if (conversion_.utf8In)
+            Decode(in, take, false);
+        else
+            pending_.insert(pending_.end(), in, in + take);
+        const size_t written = inner_->Feed(pending_.data() + before,
+                                            pending_.size() - before, innerOut_.data());
+        if (!conversion_.utf8In)
+            counts_.characters = innerCounts_.characters;
+        out += Render(written, out);
+    }
+    return static_cast<size_t>(out - start);
 }
 
 size_t Utf8Stream::Finish(unsigned char *out)
@@ -484,7 +491,6 @@ size_t Utf8Stream::Finish(unsigned char *out)
         tailSize_ = 0;
     }
     const size_t added = pending_.size() - before;
-    innerOut_.resize(inner_->Held() + added);
     size_t written =
         added > 0 ? inner_->Feed(pending_.data() + before, added, innerOut_.data()) : 0;
     written += inner_->Finish(innerOut_.data() + written);

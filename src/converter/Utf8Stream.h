@@ -21,7 +21,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "converter/CharStream.h"
@@ -78,7 +77,7 @@ class Utf8Stream {
                              unsigned char *out) const;
     const unsigned char *Pending(uint64_t at) const
     {
-        return pending_.data() + head_ + (at - rendered_.inner);
+        return pending_.data() + (at - rendered_.inner);
     }
     uint64_t OuterLength(uint64_t from, uint64_t to) const;
     uint64_t OuterOffset(uint64_t at);
@@ -95,10 +94,11 @@ class Utf8Stream {
     // UTF-8 input: a sequence cut by the end of the last piece.
     unsigned char tail_[4];
     size_t tailSize_ = 0;
-    // The legacy stream's input from rendered_ on, not yet written out.
+    // The legacy stream's input from rendered_ on, not yet written out,
+    // the places of it that are items, and its output; each within the
+    // room made when the stream is opened.
     std::vector<unsigned char> pending_;
-    size_t head_ = 0;
-    std::deque<Item> items_;
+    std::vector<Item> items_;
     Place rendered_{};
     Place found_{};         // the last finding's place, or rendered_
     uint64_t decoded_ = 0;  // bytes of UTF-8 input taken, tail aside
