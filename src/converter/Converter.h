@@ -17,6 +17,8 @@
 #include "converter/Findings.h"
 #include "converter/Parallel.h"
 #include "converter/PhraseIndex.h"
+#include "converter/UnicodeSide.h"
+#include "converter/Utf8Stream.h"
 #include "dravon_converter.h"
 #include "tables/CharTbl.h"
 #include "tables/PairMap.h"
@@ -55,6 +57,9 @@ struct dravon_converter {
     std::unique_ptr<dravon::converter::PhraseIndex> phrases_;
     dravon::converter::Doubtful doubtful_;
     std::unique_ptr<dravon::converter::CharStream> stream_;
+    // UTF-8 on a side: around stream_.
+    dravon::converter::UnicodeSide unicode_;
+    std::unique_ptr<dravon::converter::Utf8Stream> utf8_;
     // With more than one thread asked for; once made, it holds the tail.
     std::unique_ptr<dravon::converter::Parallel> parallel_;
     // DRAVON_BY_CHAR.

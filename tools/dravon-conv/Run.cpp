@@ -149,15 +149,18 @@ bool Failed(int32_t code)
 }
 
 // Writes what the converter wrote into gOut up to out; false after a
-// message, also when --strict found a fault.  The output is the input's
-// length, so after a fault exactly what comes before it is written,
-// whatever the reads and the threads.
+// message, also when --strict found a fault.  Between the legacy
+// encodings the output is the input's length, so after a fault exactly
+// what comes before it is written, whatever the reads and the threads;
+// with UTF-8 on a side, nothing of the call that found it.
 bool Deliver(Output &output, const unsigned char *out)
 {
     const size_t n = static_cast<size_t>(out - gRun->out.get());
     if (gRun->faulted) {
-        const uint64_t before =
-            gRun->faultOffset > gRun->written ? gRun->faultOffset - gRun->written : 0;
+        const bool sameLength = !IsUtf8(gRun->sides.from) && !IsUtf8(gRun->sides.to);
+        const uint64_t before = sameLength && gRun->faultOffset > gRun->written
+                                    ? gRun->faultOffset - gRun->written
+                                    : 0;
         WriteOutput(output, gRun->out.get(),
                     static_cast<size_t>(std::min<uint64_t>(n, before)));
         Print(gRun->fault);
@@ -194,9 +197,9 @@ bool FinishInput(Output &output)
 std::string Verdict(const dravon_label_check &check)
 {
     const Encoding label = gRun->sides.from;
-    const char *other = check.looks == DRAVON_LOOKS_UTF8 ? "UTF-8"
-                        : IsGbSide(label)                ? "Big5"
-                                                         : "GBK";
+    const char *other = check.looks == DRAVON_LOOKS_UTF8   ? "UTF-8"
+                        : check.looks == DRAVON_LOOKS_BIG5 ? "Big5"
+                                                           : "GBK";
     std::string text = Format("%s %s, not %s", check.strong ? "looks like" : "may be",
                               other, NameOf(label));
     if (check.looks == DRAVON_LOOKS_UTF8)
