@@ -246,8 +246,9 @@ DRAVON_API int32_t DRAVON_CALL dravon_convert(dravon_converter *converter,
  * all told (held, up to 512 KiB, until more comes or the stream ends).
  * Memory grows with the threads, not the input: at most two pieces a
  * thread are in flight, each with its findings of the kinds asked for.
- * DRAVON_BY_CHAR converts on the calling thread whatever this says; its
- * scan is near the speed of memory on one. */
+ * DRAVON_BY_CHAR converts on the calling thread whatever this says (its
+ * scan is near the speed of memory on one), and so does a conversion with
+ * UTF-8 on a side, whose output is not its input's length. */
 DRAVON_API int32_t DRAVON_CALL dravon_set_threads(dravon_converter *converter,
                                                   uint32_t threads);
 
