@@ -1,12 +1,10 @@
 // dravon-conv: converts files between GB2312 or GBK and Big5 with the
 // dravon tables, whatever the code page of the machine.  The entry point
 // of each platform (Entry_*) hands its command line here in UTF-8.
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Batch.h"
@@ -79,9 +77,7 @@ int Convert(const Options &options)
         AbandonOutput(output);
         return kFailed;
     }
-    const unsigned threads = options.threads != kEveryCore
-                                 ? options.threads
-                                 : std::max(std::thread::hardware_concurrency(), 1u);
+    const unsigned threads = ThreadsOf(options);
     const std::vector<size_t> ahead = Ahead(options, output, threads);
     std::unique_ptr<Batch> batch;
     if (!ahead.empty()) {

@@ -262,6 +262,13 @@ bool Ready(const Options &options, size_t threads)
 
 }  // namespace
 
+unsigned ThreadsOf(const Options &options)
+{
+    return options.threads != kEveryCore
+               ? options.threads
+               : std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 bool PrepareRun(const Options &options, uint64_t total)
 {
     const char *from = CanonicalName(options.from);
@@ -288,8 +295,7 @@ bool PrepareRun(const Options &options, uint64_t total)
         dravon_close(&gRun->converter);
         return false;
     }
-    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
-    if (!Ready(options, options.threads != kEveryCore ? options.threads : cores))
+    if (!Ready(options, ThreadsOf(options)))
         return false;
     gTally.copy = options.from == options.to;
     StartProgress(options.progress, total);

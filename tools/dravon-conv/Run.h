@@ -14,6 +14,9 @@
 
 namespace dravon::conv {
 
+// The threads -j asks for, or the processors.
+unsigned ThreadsOf(const Options &options);
+
 // Finds the data and opens the converter, for inputs of total bytes (0
 // when unknown).  False after a message.
 bool PrepareRun(const Options &options, uint64_t total);
