@@ -53,7 +53,7 @@ uint16_t ConvertedPair(const unsigned char *in, const PairMap &map)
     return static_cast<uint16_t>(pair ^ DeltaOf(map, pair));
 }
 
-// The n bytes of in, n up to 3, converted into out with no branch on what
+// The n bytes of in, n up to 4, converted into out with no branch on what
 // they are: a character or two, or single bytes, which the map keeps.
 void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
                  const PairMap &map)
@@ -63,16 +63,29 @@ void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
     } else if (n == 2) {
         const uint16_t pair = ConvertedPair(in, map);
         std::memcpy(out, &pair, 2);
-    } else if (n == 3) {
-        // A pair and a byte, or a byte and what the map makes of the other two.
-        const uint16_t first = ConvertedPair(in, map);
-        const uint16_t second = ConvertedPair(in + 1, map);
-        unsigned char pairFirst[3], byteFirst[3];
-        std::memcpy(pairFirst, &first, 2);
-        pairFirst[2] = in[2];
-        byteFirst[0] = in[0];
-        std::memcpy(byteFirst + 1, &second, 2);
-        std::memcpy(out, in[0] >= 0xA0 ? pairFirst : byteFirst, 3);
+    } else if (n >= 3) {
+        // Each pair the bytes may begin is looked up, and the lead bytes
+        // choose among them.  in[3] is the terminator when n is 3, and
+        // then the output's, since no pair is taken there.
+        unsigned char pairs[3][2];
+        for (size_t k = 0; k < 3; ++k) {
+            const uint16_t pair = ConvertedPair(in + k, map);
+            std::memcpy(pairs[k], &pair, 2);
+        }
+        const bool lead0 = in[0] >= 0xA0;
+        const bool lead1 = !lead0 && in[1] >= 0xA0;
+        const bool lead2 = n == 4 && !lead1 && in[2] >= 0xA0;
+        const unsigned char bytes[4] = {
+            lead0 ? pairs[0][0] : in[0],
+            lead0   ? pairs[0][1]
+            : lead1 ? pairs[1][0]
+                    : in[1],
+            lead1   ? pairs[1][1]
+            : lead2 ? pairs[2][0]
+                    : in[2],
+            lead2 ? pairs[2][1] : in[3],
+        };
+        std::memcpy(out, bytes, 4);
     }
 }
 
@@ -89,7 +102,7 @@ void ConvertChars(const unsigned char *inText, unsigned char *outText,
     if (n == 5)
         n += StringLength(inText + 5);
     SharedPairMapOf(direction).ReadWhole([&](const PairMap &map) {
-        if (n < 4)
+        if (n <= 4)
             ConvertTiny(inText, n, outText, map);
         else
             Scan(inText, n, outText, map);

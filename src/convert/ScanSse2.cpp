@@ -123,7 +123,7 @@ ConvertVector(__m128i v, __m128i next, unsigned leads, const PairMap &map, __m12
     return out;
 }
 
-// Strings of 9 to 15 bytes: one vector put together from two overlapping
+// Strings of 9 to 16 bytes: one vector put together from two overlapping
 // loads of eight bytes, which read no byte outside the string, and written
 // back by two overlapping stores.
 size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out,
@@ -187,7 +187,7 @@ size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const Pai
         return ScanPortable(in, n, out, map);
     if (n <= 8)
         return ScanTiny(in, n, out, map);
-    if (n < kVector)
+    if (n <= kVector)
         return ScanShort(in, n, out, map);
     size_t i = 0;
     Mask trail = 0;  // 1 when byte i is the trail byte of a pair before it
