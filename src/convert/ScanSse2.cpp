@@ -149,7 +149,8 @@ size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out,
 
 // Strings of 4 to 8 bytes: the same from two overlapping loads of four
 // bytes, with only the four lanes they fill looked up.  A string without
-// lead bytes, common in text that is not Chinese, is only copied.
+// lead bytes goes the same way: a branch on it, which text that is not
+// Chinese alone cannot predict, costs more than the lookups.
 size_t ScanTiny(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
 {
     uint32_t low, high;
@@ -161,11 +162,6 @@ size_t ScanTiny(const unsigned char *in, size_t n, unsigned char *out, const Pai
         _mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(low)),
                      _mm_sll_epi64(_mm_cvtsi32_si128(static_cast<int>(high)), shift));
     unsigned leads = LeadBytes<unsigned>(HighBytes(v), 0);
-    if (leads == 0) {
-        std::memcpy(out, &low, 4);
-        std::memcpy(out + n - 4, &high, 4);
-        return n;
-    }
     const unsigned lone = (leads >> (n - 1)) & 1u;
     leads &= ~(1u << (n - 1));
     __m128i carry = _mm_setzero_si128();
