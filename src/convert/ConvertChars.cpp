@@ -1,5 +1,6 @@
 #include "convert/ConvertChars.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "convert/Scan.h"
@@ -53,6 +54,20 @@ uint16_t ConvertedPair(const unsigned char *in, const PairMap &map)
     return static_cast<uint16_t>(pair ^ DeltaOf(map, pair));
 }
 
+// What the map changes in the pair at in + k, as a change to the word of
+// in's first four bytes.
+uint32_t DeltaAt(const unsigned char *in, size_t k, const PairMap &map)
+{
+    uint16_t pair;
+    std::memcpy(&pair, in + k, 2);
+    const uint16_t delta = DeltaOf(map, pair);
+    unsigned char bytes[4] = {};
+    std::memcpy(bytes + k, &delta, 2);
+    uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
 // The n bytes of in, n up to 4, converted into out with no branch on what
 // they are: a character or two, or single bytes, which the map keeps.
 void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
@@ -65,27 +80,18 @@ void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
         std::memcpy(out, &pair, 2);
     } else if (n >= 3) {
         // Each pair the bytes may begin is looked up, and the lead bytes
-        // choose among them.  in[3] is the terminator when n is 3, and
-        // then the output's, since no pair is taken there.
-        unsigned char pairs[3][2];
-        for (size_t k = 0; k < 3; ++k) {
-            const uint16_t pair = ConvertedPair(in + k, map);
-            std::memcpy(pairs[k], &pair, 2);
-        }
-        const bool lead0 = in[0] >= 0xA0;
-        const bool lead1 = !lead0 && in[1] >= 0xA0;
-        const bool lead2 = n == 4 && !lead1 && in[2] >= 0xA0;
-        const unsigned char bytes[4] = {
-            lead0 ? pairs[0][0] : in[0],
-            lead0   ? pairs[0][1]
-            : lead1 ? pairs[1][0]
-                    : in[1],
-            lead1   ? pairs[1][1]
-            : lead2 ? pairs[2][0]
-                    : in[2],
-            lead2 ? pairs[2][1] : in[3],
-        };
-        std::memcpy(out, bytes, 4);
+        // choose among them by masks, which no branch predictor has to
+        // guess.  in[3] is the terminator when n is 3, and then the
+        // output's, since no pair is taken there.
+        const uint32_t lead0 = in[0] >= 0xA0;
+        const uint32_t lead1 = (lead0 ^ 1) & (in[1] >= 0xA0);
+        const uint32_t lead2 = (n == 4) & (lead1 ^ 1) & (in[2] >= 0xA0);
+        uint32_t word;
+        std::memcpy(&word, in, 4);
+        word ^= DeltaAt(in, 0, map) & (0 - lead0);
+        word ^= DeltaAt(in, 1, map) & (0 - lead1);
+        word ^= DeltaAt(in, 2, map) & (0 - lead2);
+        std::memcpy(out, &word, 4);
     }
 }
 
