@@ -95,6 +95,17 @@ void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
     }
 }
 
+// A string of five bytes or more: measured, then scanned.  Apart, so that
+// the short strings' way calls nothing and needs no stack frame.
+[[gnu::noinline]] void ConvertLongString(const unsigned char *inText,
+                                         unsigned char *outText, Direction direction)
+{
+    const size_t n = 5 + StringLength(inText + 5);
+    SharedPairMapOf(direction).ReadWhole(
+        [&](const PairMap &map) { return Scan(inText, n, outText, map); });
+    outText[n] = 0;
+}
+
 }  // namespace
 
 void ConvertChars(const unsigned char *inText, unsigned char *outText,
@@ -106,12 +117,9 @@ void ConvertChars(const unsigned char *inText, unsigned char *outText,
     while (n < 5 && inText[n] != 0)
         ++n;
     if (n == 5)
-        n += StringLength(inText + 5);
+        return ConvertLongString(inText, outText, direction);
     SharedPairMapOf(direction).ReadWhole([&](const PairMap &map) {
-        if (n <= 4)
-            ConvertTiny(inText, n, outText, map);
-        else
-            Scan(inText, n, outText, map);
+        ConvertTiny(inText, n, outText, map);
         return true;
     });
     outText[n] = 0;
