@@ -157,8 +157,8 @@ size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out,
 
 // Strings of 4 to 8 bytes: the same from two overlapping loads of four
 // bytes, with only the four lanes they fill looked up.  A string without
-// lead bytes goes the same way: a branch on it, which text that is not
-// Chinese alone cannot predict, costs more than the lookups.
+// lead bytes goes the same way: a branch on that, which text mixing
+// Chinese and single bytes mispredicts, costs more than the lookups.
 size_t ScanTiny(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
 {
     uint32_t low, high;
