@@ -6,21 +6,11 @@
 
 #include "converter/Doubtful.h"
 #include "converter/PhraseMatcher.h"
+#include "converter/PlainScan.h"
 
 namespace dravon::converter {
 
 namespace {
-
-constexpr uint64_t kHighBits = 0x8080808080808080u;
-
-// The top bit of each byte of word that is a line feed, exactly (no carry
-// from one byte to the next).
-uint64_t LineFeeds(uint64_t word)
-{
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-    const uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Au;  // a line feed is now 0
-    return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
 
 constexpr size_t kMaxDoubtful = 64;
 
@@ -223,43 +213,33 @@ unsigned char *CharStream::Scan(const unsigned char *p, const unsigned char *end
     const size_t holdBack = holdBack_;
     Position at = at_;
     uint64_t chars = 0;
+    const uint16_t *const plainPairs = traditional ? nullptr : map_.plain;
     while (p < end) {
-        unsigned b = *p;
-        if (b < 0x80) {
-            // Eight bytes at a time while they are single bytes; the
-            // bytes stored past the run's end are written over by what
-            // follows, as out keeps pace with p.
-            while (end - p >= 8) {
-                uint64_t word;
-                std::memcpy(&word, p, sizeof word);
-                std::memcpy(out, &word, sizeof word);
-                const uint64_t high = word & kHighBits;
-                const size_t n =
-                    high == 0 ? 8 : static_cast<size_t>(__builtin_ctzll(high)) / 8;
-                const uint64_t feeds =
-                    LineFeeds(word) &
-                    (n == 8 ? ~uint64_t{0} : (uint64_t{1} << 8 * n) - 1);
-                if (feeds == 0) {
-                    at.column += n;
-                } else {
-                    at.line += ((feeds >> 7) * 0x0101010101010101u) >> 56;
-                    at.column =
-                        n - (63 - static_cast<size_t>(__builtin_clzll(feeds))) / 8;
-                }
-                p += n;
-                out += n;
-                if (n < 8)
-                    break;
+        // Single bytes and plain characters a vector at a time, up to the
+        // first thing that needs more.
+        const PlainFound found =
+            ScanPlain(p, static_cast<size_t>(end - p), out, plainPairs, at);
+        const unsigned char *const runFrom = p + found.runStart;
+        p += found.bytes;
+        out += found.bytes;
+        chars += found.pairs;
+        if (runFrom < p) {
+            // The plain characters before p are a run that goes on with a
+            // character at p, or that may go on in the next piece: it is
+            // taken again as the run it is.
+            const bool goesOn = p + 1 < end ? (kindOf[SlotOf(p)] & kChar) != 0
+                                            : !final && (p == end || IsLead(*p));
+            if (goesOn) {
+                const size_t back = static_cast<size_t>(p - runFrom);
+                p = runFrom;
+                out -= back;
+                chars -= back / 2;
+                at.column -= back / 2;
             }
-            while (p < end && (b = *p) < 0x80) {
-                *out++ = static_cast<unsigned char>(b);
-                ++p;
-                const bool lf = b == '\n';
-                at.line += lf;
-                at.column = lf ? 1 : at.column + 1;
-            }
-            continue;
         }
+        if (p == end)
+            break;
+        const unsigned b = *p;
         at_ = at;
         if (!IsLead(b)) {
             out = CopyNotChar(DRAVON_FINDING_NOT_CHAR, p, 1, out);
