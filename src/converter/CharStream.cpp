@@ -223,73 +223,68 @@ unsigned char *CharStream::Scan(const unsigned char *p, const unsigned char *end
         p += found.bytes;
         out += found.bytes;
         chars += found.pairs;
-        if (runFrom < p) {
+        const unsigned char *run = nullptr;
+        if (runFrom < p && (p + 1 < end ? (kindOf[SlotOf(p)] & kChar) != 0
+                                        : !final && (p == end || IsLead(*p)))) {
             // The plain characters before p are a run that goes on with a
-            // character at p, or that may go on in the next piece: it is
-            // taken again as the run it is.
-            const bool goesOn = p + 1 < end ? (kindOf[SlotOf(p)] & kChar) != 0
-                                            : !final && (p == end || IsLead(*p));
-            if (goesOn) {
-                const size_t back = static_cast<size_t>(p - runFrom);
-                p = runFrom;
-                out -= back;
-                chars -= back / 2;
-                at.column -= back / 2;
-            }
-        }
-        if (p == end)
-            break;
-        const unsigned b = *p;
-        at_ = at;
-        if (!IsLead(b)) {
-            out = CopyNotChar(DRAVON_FINDING_NOT_CHAR, p, 1, out);
-            ++p;
-            at = at_;
-            continue;
-        }
-        if (p + 1 == end) {
-            if (!final)
+            // character at p, or that may go on in the next piece.
+            run = runFrom;
+        } else {
+            if (p == end)
                 break;
-            out = CopyNotChar(DRAVON_FINDING_NOT_CHAR, p, 1, out);
-            ++p;
-            at = at_;
-            continue;
+            const unsigned b = *p;
+            at_ = at;
+            if (!IsLead(b)) {
+                out = CopyNotChar(DRAVON_FINDING_NOT_CHAR, p, 1, out);
+                ++p;
+                at = at_;
+                continue;
+            }
+            if (p + 1 == end) {
+                if (!final)
+                    break;
+                out = CopyNotChar(DRAVON_FINDING_NOT_CHAR, p, 1, out);
+                ++p;
+                at = at_;
+                continue;
+            }
+            if ((kindOf[SlotOf(p)] & kChar) != 0)
+                run = p;
         }
-        uint8_t kind = kindOf[SlotOf(p)];
-        if (kind & kChar) {
-            // The table's counterparts go out as the run is found; the
+        if (run != nullptr) {
+            // The run from its start, whose characters up to p are
+            // written already and counted again with the rest; the
+            // table's counterparts go out as the run is found, and the
             // phrases then change what they decide.
-            const unsigned char *const run = p;
-            unsigned char *const runOut = out;
+            const size_t passed = static_cast<size_t>(p - run) / 2;
+            chars -= passed;
+            at.column -= passed;
+            at_ = at;
+            unsigned char *const runOut = out - 2 * passed;
             uint8_t kinds = 0;
             // The doubtful characters as the run passes them, so that the
             // phrases need not look for them again; a run with more looks
             // for itself.
             uint32_t doubtful[kMaxDoubtful];
             size_t doubts = 0;
-            do {
+            while (p + 1 < end) {
                 uint16_t pair = plain[SlotOf(p)];
-                while (pair != 0) {
-                    std::memcpy(out, &pair, sizeof pair);
-                    p += 2;
-                    out += 2;
-                    if (p + 1 >= end)
+                if (pair == 0) {
+                    const uint8_t kind = kindOf[SlotOf(p)];
+                    if ((kind & kChar) == 0)
                         break;
-                    pair = plain[SlotOf(p)];
+                    kinds |= kind;
+                    if ((kind & kDoubtful) != 0 && doubts <= kMaxDoubtful) {
+                        if (doubts < kMaxDoubtful)
+                            doubtful[doubts] = static_cast<uint32_t>((p - run) / 2);
+                        ++doubts;
+                    }
+                    pair = counterpart[SlotOf(p)];
                 }
-                if (p + 1 >= end || ((kind = kindOf[SlotOf(p)]) & kChar) == 0)
-                    break;
-                kinds |= kind;
-                if ((kind & kDoubtful) != 0 && doubts <= kMaxDoubtful) {
-                    if (doubts < kMaxDoubtful)
-                        doubtful[doubts] = static_cast<uint32_t>((p - run) / 2);
-                    ++doubts;
-                }
-                pair = counterpart[SlotOf(p)];
                 std::memcpy(out, &pair, sizeof pair);
                 p += 2;
                 out += 2;
-            } while (p + 1 < end);
+            }
             const size_t n = static_cast<size_t>(p - run);
             const bool open = !final && (p == end || (p + 1 == end && IsLead(*p)));
             const size_t known = run == start ? before : 0;
@@ -325,6 +320,7 @@ unsigned char *CharStream::Scan(const unsigned char *p, const unsigned char *end
             }
             continue;
         }
+        const uint8_t kind = kindOf[SlotOf(p)];
         if (kind & kPair) {
             // The trail byte belongs to the lead byte by the encoding's
             // structure: taking the lead byte alone would make the trail
