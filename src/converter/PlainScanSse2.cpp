@@ -105,16 +105,16 @@ PlainFound ScanPlainSse2(const unsigned char *in, size_t n, unsigned char *out,
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), converted);
         const unsigned valid = (1u << limit) - 1;
         const unsigned taken = leads & valid;
-        const unsigned starts = valid & ~(taken << 1);  // a single byte or a lead byte
-        pairs += Count(taken);
+        const unsigned takenPairs = Count(taken);
+        pairs += takenPairs;
         const unsigned feeds =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeed))) & valid;
         if (feeds == 0) {
-            column += Count(starts);
+            column += limit - takenPairs;  // a column a single byte or a pair
         } else {
             line += Count(feeds);
             const unsigned after = ~((2u << (31 - __builtin_clz(feeds))) - 1);
-            column = 1 + Count(starts & after);
+            column = 1 + Count(valid & after & ~(taken << 1));
         }
         const unsigned singles = valid & ~high;
         if (singles != 0)
