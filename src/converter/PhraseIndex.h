@@ -83,21 +83,6 @@ class PhraseIndex {
         return (filterAt_[bit / 8] >> (bit % 8) & 1) != 0;
     }
 
-    // Asks the processor for the slot of the group of words starting with
-    // the two characters at p, which ForEachWord reads next: the slots of
-    // a decision's candidates are then fetched together.
-    void Prefetch(const unsigned char *p) const
-    {
-        __builtin_prefetch(slotsAt_ + 8 * (SlotHash(Key4(p)) & slotMask_));
-    }
-    // The same for the group's first words, once its slot is at hand.
-    void PrefetchGroup(const unsigned char *p) const
-    {
-        Slot slot;
-        if (Find(Key4(p), slot) && slot.begin <= lineBytes_)
-            __builtin_prefetch(lines_ + slot.begin);
-    }
-
     // A character's cost in the word model, and its script.
     unsigned CharCost(uint16_t key) const { return PerChar(key) & 0xFFF; }
     unsigned Script(uint16_t key) const { return PerChar(key) >> 12 & 3; }

@@ -81,12 +81,12 @@ Decision Decide(const PhraseIndex &index, const unsigned char *run, size_t total
     bool contested = false, covered = false;
     // Those that write it otherwise first: where none covers it, the
     // rest only say whether any phrase covers it, which one tells.
-    auto cover = [&](uint32_t at_distances, bool untilCovered, bool filtered) {
+    auto cover = [&](uint32_t at_distances, bool untilCovered) {
         for (; at_distances != 0 && !(untilCovered && covered);
              at_distances &= at_distances - 1) {
             const size_t d = static_cast<size_t>(__builtin_ctz(at_distances));
             const size_t s = at - d;
-            if (!filtered && !index.MayStart(run + 2 * s, key, d))
+            if (!index.MayStart(run + 2 * s, key, d))
                 continue;
             index.ForEachWord<true>(
                 run + 2 * s, total - s, [&](const PhraseIndex::Word &word) {
@@ -100,26 +100,13 @@ Decision Decide(const PhraseIndex &index, const unsigned char *run, size_t total
         }
     };
     const uint32_t contests = distances & index.Contests(key);
-    // The filter first for every candidate, so that the slots of those it
-    // lets through, and then their groups, are fetched together rather
-    // than one after another: the lookups wait on memory, not on work.
-    uint32_t candidates = 0;
-    for (uint32_t left = contests; left != 0; left &= left - 1) {
-        const size_t d = static_cast<size_t>(__builtin_ctz(left));
-        if (index.MayStart(run + 2 * (at - d), key, d)) {
-            candidates |= uint32_t{1} << d;
-            index.Prefetch(run + 2 * (at - d));
-        }
-    }
-    for (uint32_t left = candidates; left != 0; left &= left - 1)
-        index.PrefetchGroup(run + 2 * (at - static_cast<size_t>(__builtin_ctz(left))));
-    cover(candidates, false, true);
+    cover(contests, false);
     if (!contested) {
         if (alone && !covered)
-            cover(distances & ~contests, true, false);
+            cover(distances & ~contests, true);
         return {single, !covered};
     }
-    cover(distances & ~contests, false, false);
+    cover(distances & ~contests, false);
     // The window: those phrases, and at least the window's characters on
     // either side, within the run.
     const size_t window = index.Window();
