@@ -22,7 +22,7 @@ the other side lacks a character, and says by line and column where the
 doubtful places are.  Its five original functions convert one two-byte
 character at a time through two code tables, as legacy hosts of
 dravon.dll expect.  The tables and phrase data are generated from iconv's
-mappings, OpenCC's dictionaries and Unihan.")
+mappings, OpenCC's dictionaries, jieba's lexicon and Unihan.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 # A source package (`cpack --config CPackSourceConfig.cmake`) of what is

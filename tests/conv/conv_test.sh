@@ -682,12 +682,12 @@ group_protect() {
         [ "$rc" = 0 ] && [ "$(wc -c <out)" = "$(wc -c <"$file")" ] ||
             fail "$desc: with --trust-label, exit status $rc ($(cat err))"
     done <<CASES
-UTF-8 labelled GB2312|-f gb2312 -t big5|utf8.txt|looks like UTF-8, not GB2312 (132 characters of more than one byte, all valid UTF-8)
-UTF-8 labelled Big5|-f big5 -t gb2312|utf8.txt|looks like UTF-8, not Big5 (132 characters of more than one byte, all valid UTF-8)
-Big5 labelled GB2312|-f gb2312 -t big5|big5.txt|looks like Big5, not GB2312 (read as Big5, 106 of its 132 $common; read as GB2312, 6 of 132)
-Big5 labelled GBK, copied|-f gbk -t gbk|big5.txt|looks like Big5, not GBK (read as Big5, 106 of its 132 $common; read as GBK, 6 of 132)
-GB2312 labelled Big5|-f big5 -t gb2312|gb2312.txt|looks like GBK, not Big5 (read as GBK, 107 of its 132 $common; read as Big5, 8 of 132)
-GB2312 labelled Big5, by character|--by-char -f big5 -t gb2312|gb2312.txt|looks like GBK, not Big5 (read as GBK, 107 of its 132 $common; read as Big5, 8 of 132)
+UTF-8 labelled GB2312|-f gb2312 -t big5|utf8.txt|looks like UTF-8, not GB2312 (137 characters of more than one byte, all valid UTF-8)
+UTF-8 labelled Big5|-f big5 -t gb2312|utf8.txt|looks like UTF-8, not Big5 (137 characters of more than one byte, all valid UTF-8)
+Big5 labelled GB2312|-f gb2312 -t big5|big5.txt|looks like Big5, not GB2312 (read as Big5, 108 of its 137 $common; read as GB2312, 6 of 137)
+Big5 labelled GBK, copied|-f gbk -t gbk|big5.txt|looks like Big5, not GBK (read as Big5, 108 of its 137 $common; read as GBK, 6 of 137)
+GB2312 labelled Big5|-f big5 -t gb2312|gb2312.txt|looks like GBK, not Big5 (read as GBK, 109 of its 137 $common; read as Big5, 9 of 137)
+GB2312 labelled Big5, by character|--by-char -f big5 -t gb2312|gb2312.txt|looks like GBK, not Big5 (read as GBK, 109 of its 137 $common; read as Big5, 9 of 137)
 CASES
     run -f gb2312 -t big5 --tables "$src/data" gb2312.txt
     [ "$rc" = 0 ] && cmp -s out big5.txt && [ ! -s err ] || fail "GB2312 labelled GB2312: $rc $(cat err)"
@@ -717,7 +717,7 @@ CASES
     { head -c 7 big5.txt; sleep 0.3; tail -c +8 big5.txt; } |
         "$conv" -f gb2312 -t big5 "${T[@]}" >out 2>err
     rc=$?
-    [ "$rc" = 1 ] && grep -q '^dravon-conv: standard input: looks like Big5, not GB2312 (read as Big5, 106 of its 132' err ||
+    [ "$rc" = 1 ] && grep -q '^dravon-conv: standard input: looks like Big5, not GB2312 (read as Big5, 108 of its 137' err ||
         fail "a slow pipe: $rc $(cat err)"
     : >out
 

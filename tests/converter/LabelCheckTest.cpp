@@ -98,10 +98,10 @@ TEST(LabelCheck, CountsBothReadings)
     dravon_label_check asGb, asBig5;
     ASSERT_EQ(dravon_check_label("gb2312", gb.data(), gb.size(), &asGb), DRAVON_OK);
     ASSERT_EQ(dravon_check_label("big5", gb.data(), gb.size(), &asBig5), DRAVON_OK);
-    // The sample's 132 characters, all GB2312 with trail bytes from A1,
+    // The sample's 137 characters, all GB2312 with trail bytes from A1,
     // read alike as GBK and as code page 950.
-    EXPECT_EQ(asGb.characters, 132u);
-    EXPECT_EQ(asGb.other_characters, 132u);
+    EXPECT_EQ(asGb.characters, 137u);
+    EXPECT_EQ(asGb.other_characters, 137u);
     EXPECT_GT(asGb.common, 100u);
     EXPECT_LT(asGb.other_common, 30u);
     EXPECT_EQ(asBig5.characters, asGb.other_characters);

@@ -117,10 +117,9 @@ void PrintSummary(const char *file, Sides sides, const dravon_counts &counts,
 
 void PrintTraditional(const char *file, uint64_t line, uint64_t column)
 {
-    std::fprintf(stderr,
-                 "%s: %s: already Traditional Chinese (decided at line %" PRIu64
-                 ", column %" PRIu64 "): written character for character\n",
-                 kProgram, file, line, column);
+    Complain(file, Format("already Traditional Chinese (decided at line %" PRIu64
+                          ", column %" PRIu64 "): written character for character",
+                          line, column));
 }
 
 void AddTotals(Totals &totals, const dravon_counts &counts)

@@ -1,0 +1,64 @@
+/* Converts a file with dravon's converter (dravon_converter.h), from C.
+ *
+ *   convert FROM TO DATA_DIR < IN > OUT
+ *
+ * for instance `convert gb2312 big5 /usr/share/dravon < in.txt > out.txt`.
+ * Standard input is read in pieces as they come; the converter holds back
+ * what it cannot decide yet, so the output is the same for any pieces.
+ * Each place where a character had several counterparts and no phrase
+ * decided is told on standard error, with what was written (in UTF-8).
+ *
+ * Build:  cc -o convert convert.c $(pkg-config --cflags --libs dravon) */
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "dravon_converter.h"
+
+static void DRAVON_CALL tell(void *context, const dravon_finding *finding) {
+  (void)context;
+  fprintf(stderr, "%llu:%llu: %s\n", (unsigned long long)finding->line,
+          (unsigned long long)finding->column, finding->note);
+}
+
+static int fail(dravon_converter *converter, int32_t code) {
+  const char *path = dravon_error_path(converter);
+  fprintf(stderr, "convert: %s%s%s\n", path && *path ? path : "", path && *path ? ": " : "",
+          dravon_strerror(code));
+  dravon_close(&converter);
+  return 1;
+}
+
+int main(int argc, char **argv) {
+  if (argc != 4) {
+    fputs("usage: convert FROM TO DATA_DIR < IN > OUT\n", stderr);
+    return 2;
+  }
+  dravon_converter *converter = NULL;
+  int32_t code = dravon_open(&converter, argv[1], argv[2], argv[3], 0);
+  if (code != DRAVON_OK) return fail(converter, code);
+  dravon_set_findings(converter, 1u << DRAVON_FINDING_DOUBT, tell, NULL);
+
+  /* Room for a whole piece and all the converter may hold: then every
+   * call reads its whole piece. */
+  static unsigned char in[4096];
+  size_t size = dravon_max_output(converter, sizeof in);
+  unsigned char *out = malloc(size);
+  if (!out) return fail(converter, DRAVON_ERROR_NOMEM);
+  size_t got;
+  while ((got = fread(in, 1, sizeof in, stdin)) > 0) {
+    const unsigned char *next = in;
+    unsigned char *end = out;
+    size_t room = size;
+    code = dravon_convert(converter, &next, &got, &end, &room);
+    if (code != DRAVON_OK) return fail(converter, code);
+    fwrite(out, 1, (size_t)(end - out), stdout);
+  }
+  unsigned char *end = out;
+  size_t room = size;
+  code = dravon_finish(converter, &end, &room);
+  if (code != DRAVON_OK) return fail(converter, code);
+  fwrite(out, 1, (size_t)(end - out), stdout);
+  free(out);
+  dravon_close(&converter);
+  return ferror(stdin) || fflush(stdout) != 0 ? 1 : 0;
+}
