@@ -6,10 +6,16 @@
 #                    "thread"; every report aborts the process.
 #   DRAVON_CHAR      "signed" or "unsigned": the signedness of plain char,
 #                    so the suite shows a byte from 0x80 up never depends on it.
+#   DRAVON_STATIC_CXX_RUNTIME  ON (the default): libdravon and dravon-conv
+#                    carry the C++ runtime they use, as dravon.dll does, where
+#                    the toolchain links it so (GCC or clang with libstdc++,
+#                    no sanitizer).  Loading the shared libstdc++ costs a
+#                    process more than converting a small file.
 
 set(DRAVON_SANITIZE "" CACHE STRING "Sanitizers for the project's targets (a list of -fsanitize= kinds)")
 set(DRAVON_CHAR "" CACHE STRING "Signedness of plain char for the project's targets: signed, unsigned or empty")
 set_property(CACHE DRAVON_CHAR PROPERTY STRINGS "" signed unsigned)
+option(DRAVON_STATIC_CXX_RUNTIME "Link the C++ runtime into libdravon and dravon-conv" ON)
 if(NOT DRAVON_CHAR MATCHES "^(|signed|unsigned)$")
   message(FATAL_ERROR "DRAVON_CHAR must be signed, unsigned or empty, not '${DRAVON_CHAR}'")
 endif()

@@ -1,16 +1,24 @@
 // The converter of dravon_converter.h on arbitrary data directories and
 // arbitrary input in arbitrary pieces.  Whatever the files hold, opening
-// either fails with a code naming a data file or gives a converter; and
-// any converter gives the same bytes, findings and counts for the input
-// in any pieces as at once, which for well-formed data are the model's: a
-// plain reading of the encodings' structure with the word model's
-// decisions, or the library's scan for --by-char.
+// fails with the code, the file and the reason their state calls for, or
+// gives a converter; and any converter gives the same bytes, findings and
+// counts for the input in any pieces as at once, its findings in the order
+// of their places and so the same report, which for well-formed data are
+// the model's: a plain reading of the encodings' structure with the word
+// model's decisions, or the library's scan for --by-char.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "ConverterDriver.h"
 #include "FuzzSupport.h"
@@ -44,17 +52,46 @@ void WriteFile(const std::string &name, const Bytes &bytes)
 }
 
 // What a file of the directory holds: nothing (absent), the case's good
-// data, that data with bytes changed, or bytes of the input.
-enum class Content { Absent, Good, Changed, Arbitrary };
+// data, that data with bytes changed, or bytes of the input; or what
+// stands under its name is no file: a FIFO without a writer, a directory,
+// a symbolic link to nothing, a loop of links.
+enum class Content { Absent, Good, Changed, Arbitrary, Fifo, Directory, Dangling, Loop };
 
 Content ConsumeContent(FuzzedDataProvider &input)
 {
-    switch (input.ConsumeIntegralInRange<int>(0, 15)) {
+    switch (input.ConsumeIntegralInRange<int>(0, 19)) {
     case 0: return Content::Absent;
-    case 1: return Content::Changed;
-    case 2: return Content::Arbitrary;
+    case 1:
+    case 2: return Content::Changed;
+    case 3: return Content::Arbitrary;
+    case 4: return Content::Fifo;
+    case 5: return Content::Directory;
+    case 6: return Content::Dangling;
+    case 7: return Content::Loop;
     default: return Content::Good;
     }
+}
+
+// Whether the converter takes file as a table of records records: as the
+// library's loader reads it (CR LF as LF, a 0x1A ends it), exactly that
+// many, each ending in a line feed but perhaps the last, and nothing after
+// a 0x1A.
+bool Fits(const Bytes &file, int32_t records)
+{
+    Bytes text;
+    size_t i = 0;
+    for (; i < file.size() && file[i] != 0x1A; ++i)
+        if (file[i] != 0x0D || i + 1 == file.size() || file[i + 1] != 0x0A)
+            text.push_back(file[i]);
+    if (i + 1 < file.size())
+        return false;
+    const size_t n = text.size(), need = 3 * static_cast<size_t>(records);
+    if (n != need && n != need - 1)
+        return false;
+    for (size_t k = 2; k < n; k += 3)
+        if (text[k] != '\n')
+            return false;
+    return true;
 }
 
 // A file of the data directory: its name, and what it holds as content
@@ -86,10 +123,139 @@ File MakeFile(FuzzedDataProvider &input, const std::string &name, Content conten
 
 void WriteData(const File &file)
 {
+    const std::string path = gDir + "/" + file.name;
     std::error_code error;
-    std::filesystem::remove(gDir + "/" + file.name, error);
-    if (file.content != Content::Absent)
-        WriteFile(file.name, file.bytes);
+    std::filesystem::remove(path, error);
+    std::filesystem::remove(path + ".loop", error);
+    bool made = true;
+    switch (file.content) {
+    case Content::Absent: break;
+    case Content::Fifo: made = mkfifo(path.c_str(), 0600) == 0; break;
+    case Content::Directory: made = mkdir(path.c_str(), 0700) == 0; break;
+    case Content::Dangling: made = symlink("nowhere", path.c_str()) == 0; break;
+    case Content::Loop:
+        made = symlink((file.name + ".loop").c_str(), path.c_str()) == 0 &&
+               symlink(file.name.c_str(), (path + ".loop").c_str()) == 0;
+        break;
+    default: WriteFile(file.name, file.bytes);
+    }
+    Check(made, "the data directory could not be made");
+}
+
+// What opening the converter on the files may say: the code, the file's
+// name and the reason (empty for any).
+struct Opening {
+    int32_t code;
+    std::string name;
+    std::string reason;
+};
+using Openings = std::vector<Opening>;
+
+// What a file's state says of opening, when it decides it; false for a
+// file that is good as far as the converter can see (fits: for a table,
+// whether it holds its records).
+bool Decides(const File &file, bool fits, Opening &opening)
+{
+    switch (file.content) {
+    case Content::Absent:
+        opening = {DRAVON_ERROR_DATA_MISSING, file.name, std::strerror(ENOENT)};
+        return true;
+    case Content::Fifo:
+    case Content::Directory:
+        opening = {DRAVON_ERROR_DATA_READ, file.name, "not a regular file"};
+        return true;
+    case Content::Dangling:
+        opening = {DRAVON_ERROR_DATA_READ, file.name, "a symbolic link to nothing"};
+        return true;
+    case Content::Loop:
+        opening = {DRAVON_ERROR_DATA_READ, file.name, std::strerror(ELOOP)};
+        return true;
+    case Content::Arbitrary:
+        opening = {DRAVON_ERROR_DATA_DAMAGED, file.name, ""};
+        return true;
+    case Content::Good:
+    case Content::Changed:
+        // A table whose entries hold a 0x1A, or CR and LF, is damaged too.
+        if (fits)
+            return false;
+        opening = {DRAVON_ERROR_DATA_DAMAGED, file.name, ""};
+        return true;
+    }
+    return false;
+}
+
+// What opening may say, in the order the converter reads the files: the
+// table, then (but by character) the phrase index and, only when the
+// index is there, its notes.  Changed or arbitrary bytes may still read
+// as an index or notes (an index, until it carries a check of its whole
+// content, with other doubtful characters than its notes name).
+Openings ExpectedOpenings(const model::Case &c, const std::vector<File> &files)
+{
+    Opening decided;
+    size_t k = 0;
+    if (c.table != nullptr &&
+        Decides(files[k++], Fits(files[0].bytes, c.records), decided))
+        return {decided};
+    const Opening opened{DRAVON_OK, "", ""};
+    if ((c.flags & DRAVON_BY_CHAR) != 0)
+        return {opened};
+    const File &index = files[k], &notes = files[k + 1];
+    const auto readable = [](const File &file) {
+        return file.content == Content::Changed || file.content == Content::Arbitrary;
+    };
+    Openings openings;
+    if (index.content == Content::Absent)
+        return {opened};
+    if (readable(index)) {
+        openings.push_back({DRAVON_ERROR_DATA_DAMAGED, index.name, ""});
+        openings.push_back({DRAVON_ERROR_DATA_DAMAGED, notes.name, ""});
+    } else if (Decides(index, true, decided)) {
+        return {decided};
+    }
+    if (readable(notes)) {
+        openings.push_back(opened);
+        openings.push_back({DRAVON_ERROR_DATA_DAMAGED, notes.name, ""});
+    } else {
+        openings.push_back(Decides(notes, true, decided) ? decided : opened);
+    }
+    return openings;
+}
+
+// The findings as dravon-conv prints them, a line each: place, kind, bytes
+// as read and as written, note.
+std::string Report(const Run &run)
+{
+    std::string report;
+    char line[64];
+    for (const model::Finding &f : run.findings) {
+        std::snprintf(line, sizeof line, "%" PRIu64 ":%" PRIu64 ": %d", f.line, f.column,
+                      static_cast<int>(f.kind));
+        report += line;
+        for (const Bytes *bytes : {&f.input, &f.output}) {
+            report += ' ';
+            for (const unsigned char b : *bytes) {
+                std::snprintf(line, sizeof line, "%02X", b);
+                report += line;
+            }
+        }
+        report += " " + f.note + "\n";
+    }
+    return report;
+}
+
+// Whether the findings come in the order of their places, at one place
+// in the order of their kinds, each place after the one before.
+bool InOrder(const Run &run)
+{
+    for (size_t k = 1; k < run.findings.size(); ++k) {
+        const model::Finding &a = run.findings[k - 1], &b = run.findings[k];
+        if (std::tie(a.offset, a.kind) >= std::tie(b.offset, b.kind) ||
+            std::tie(a.line, a.column) > std::tie(b.line, b.column) ||
+            (a.offset < b.offset) !=
+                (std::tie(a.line, a.column) < std::tie(b.line, b.column)))
+            return false;
+    }
+    return true;
 }
 
 // The converter of the last input, kept while the data stays the same:
@@ -231,11 +397,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     dravon_converter *const converter = gOpened.converter;
     const int32_t code = gOpened.code;
+    const std::string path = dravon_error_path(converter);
+    const std::string reason = dravon_error_reason(converter);
+    bool foreseen = false;
+    for (const Opening &opening : ExpectedOpenings(c, files))
+        foreseen |= code == opening.code &&
+                    path == (opening.name.empty() ? "" : gDir + "/" + opening.name) &&
+                    (opening.reason.empty() || reason == opening.reason);
+    Check(foreseen, "opening gave another result than its data files call for");
     if (code != DRAVON_OK) {
-        Check(code == DRAVON_ERROR_DATA_MISSING || code == DRAVON_ERROR_DATA_READ ||
-                  code == DRAVON_ERROR_DATA_DAMAGED,
-              "opening failed for another reason than a data file");
-        Check(*dravon_error_path(converter) != '\0', "a data error names no file");
         const unsigned char *in = text.data();
         size_t inLeft = n, left = 0;
         unsigned char *out = nullptr;
@@ -247,42 +417,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Run whole = model::ConvertInPieces(converter, text, {});
     Check(whole.code == DRAVON_OK, "the converter did not read what its room holds");
     Check(whole.output.size() == n, "the output differs in length from the input");
-    Check(model::ConvertInPieces(converter, text, cuts) == whole,
+    Check(InOrder(whole), "the findings are out of the order of their places");
+    const std::string report = Report(whole);
+    const auto same = [&](const Run &run) {
+        return run == whole && Report(run) == report;
+    };
+    Check(same(model::ConvertInPieces(converter, text, cuts)),
           "the converter in pieces differs from the whole");
     if (n <= 128) {
         for (size_t cut = 0; cut <= n; ++cut)
-            Check(model::ConvertInPieces(converter, text, {cut}) == whole,
+            Check(same(model::ConvertInPieces(converter, text, {cut})),
                   "the converter differs with a piece's end");
         std::vector<size_t> bytes;
         for (size_t k = 1; k < n; ++k)
             bytes.push_back(k);
-        Check(model::ConvertInPieces(converter, text, bytes) == whole,
+        Check(same(model::ConvertInPieces(converter, text, bytes)),
               "the converter differs a byte at a time");
     }
 
-    // Well-formed data: the model's conversion.  (Damaged data that still
-    // opens only has to hold to the rules above.)
+    // Data that opens as it was written: the model's conversion of the
+    // table as its file holds it.  (Damaged phrase data that still opens
+    // only has to hold to the rules above.)
+    const bool indexAbsent = indexContent == Content::Absent;
     const bool wellFormed =
-        tableContent != Content::Arbitrary && tableContent != Content::Changed &&
-        (indexContent == Content::Good || indexContent == Content::Absent) &&
-        notesContent != Content::Changed && notesContent != Content::Arbitrary;
+        indexAbsent || (indexContent == Content::Good && notesContent == Content::Good);
     if (wellFormed) {
         // As the loader reads the file, kept while the file stays the same.
         static CharTbl loaded;
         static Bytes loadedFrom;
-        if (loadedFrom != table) {
+        const Bytes &file = c.table != nullptr ? files[0].bytes : table;
+        if (loadedFrom != file) {
             loaded = CharTbl{};
-            model::Load(table, loaded);
-            loadedFrom = table;
+            model::Load(file, loaded);
+            loadedFrom = file;
         }
-        const Run want =
-            byChar ? model::Expected(model::ByChar(
-                         text, gbInput ? Direction::GbToBig5 : Direction::Big5ToGb,
-                         c.table != nullptr ? &loaded : nullptr))
-                   : model::Expected(model::DefaultMode(
-                         text, c.modelFrom, c.modelTo, loaded,
-                         indexContent == Content::Good ? gPhrases : nullptr));
-        Check(whole == want, "the converter differs from the model");
+        const Run expected =
+            byChar
+                ? model::Expected(model::ByChar(
+                      text, gbInput ? Direction::GbToBig5 : Direction::Big5ToGb,
+                      c.table != nullptr ? &loaded : nullptr))
+                : model::Expected(model::DefaultMode(text, c.modelFrom, c.modelTo, loaded,
+                                                     indexAbsent ? nullptr : gPhrases));
+        Check(whole == expected, "the converter differs from the model");
     }
 
     // A byte that is never part of a character, put anywhere, leaves what

@@ -165,13 +165,28 @@ DRAVON_API const char *DRAVON_CALL dravon_table_file(const char *from, const cha
  * reads the table dravon_table_file names and, between the two sides,
  * the phrase index "phrases-gb-big5.idx" or "phrases-big5-gb.idx" with
  * its "doubtful-gb-big5.txt" or "doubtful-big5-gb.txt": without the
- * index it converts character by character.  Whenever memory allows, *converter is set,
+ * index it converts character by character (dravon_phrase_index says
+ * which it does).  A data file is read whole when the converter is opened
+ * and never again; one that is not a regular file (a FIFO, a device) is
+ * refused without waiting for it, with DRAVON_ERROR_DATA_READ, as are a
+ * symbolic link to nothing and a loop of links.  A table holds exactly the
+ * records of its layout.  Whenever memory allows, *converter is set,
  * also on failure, so that dravon_error_path and dravon_error_reason can say more; close
  * it in any case.  A converter whose opening failed converts nothing: its calls return
  * the same error. */
 DRAVON_API int32_t DRAVON_CALL dravon_open(dravon_converter **converter, const char *from,
                                            const char *to, const char *data_dir,
                                            uint32_t flags);
+
+/* Whether the converter matches phrases: 1 when it read the phrase index,
+ * with *path (if path is not null) set to it as data_dir and its name make
+ * it; 0 when it converts character by character, with *path the index it
+ * looked for and did not find (only an absent index lets dravon_open go on
+ * without it), or "" when it looks for none (DRAVON_BY_CHAR,
+ * DRAVON_NO_PHRASES, or both sides alike).  A converter whose opening
+ * failed returns its error. */
+DRAVON_API int32_t DRAVON_CALL dravon_phrase_index(const dravon_converter *converter,
+                                                   const char **path);
 
 /* Closes *converter, if not null, and sets it to null. */
 DRAVON_API void DRAVON_CALL dravon_close(dravon_converter **converter);

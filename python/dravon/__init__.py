@@ -38,6 +38,8 @@ __all__ = ["Converter", "Counts", "Error", "Finding", "KINDS", "LabelCheck", "ch
 OK = 0
 ERROR_ENCODING = -3
 ERROR_DATA_MISSING = -5
+ERROR_DATA_READ = -6
+ERROR_DATA_DAMAGED = -7
 ERROR_OUTPUT_ROOM = -8
 
 BY_CHAR = 1
@@ -153,6 +155,7 @@ def _load(library=None):
                                  ctypes.POINTER(size)]),
         "dravon_finish": (i32, [p, bytes_in, ctypes.POINTER(size)]),
         "dravon_reset": (i32, [p]),
+        "dravon_phrase_index": (i32, [p, ctypes.POINTER(ctypes.c_char_p)]),
         "dravon_get_counts": (i32, [p, ctypes.POINTER(_Counts)]),
         "dravon_strerror": (ctypes.c_char_p, [i32]),
         "dravon_error_path": (ctypes.c_char_p, [p]),
@@ -201,7 +204,9 @@ def _data_dir(lib, from_code, to_code, flags, tables):
         return places[0][0]
     table = table.decode()
     for directory, _ in places:
-        if os.path.exists(os.path.join(directory, table)):
+        # Whatever stands under the name: the library says what is wrong
+        # with a FIFO or a link to nothing.
+        if os.path.lexists(os.path.join(directory, table)):
             return directory
     looked = ", ".join("%s (%s)" % place for place in places)
     raise Error(ERROR_DATA_MISSING, "%s: no such table file; looked in %s" % (table, looked),
@@ -305,6 +310,17 @@ class Converter:
         self._check(self._lib.dravon_get_counts(self._handle, ctypes.byref(counts)))
         return Counts(counts.bytes, counts.characters,
                       {kind: counts.findings[k] for k, kind in enumerate(KINDS)})
+
+    @property
+    def phrase_index(self):
+        """(True, path) when phrases are matched by the index at path;
+        (False, path) when the data directory held no index there and the
+        conversion goes character by character; (False, "") when it looks
+        for none (by_char, phrases=False, or both sides alike)."""
+        path = ctypes.c_char_p()
+        read = self._lib.dravon_phrase_index(self._handle, ctypes.byref(path))
+        self._check(min(read, 0))
+        return read == 1, (path.value or b"").decode(errors="replace")
 
     def close(self):
         if getattr(self, "_handle", None) is not None:

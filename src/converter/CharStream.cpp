@@ -34,6 +34,11 @@ CharStream::CharStream(const Conversion &conversion, const CodeMap &map,
       holdBack_(phrases != nullptr ? HoldBackFor(*phrases) : 2)
 {
     Start();
+    // Room for all that is held before the script is decided, taken here,
+    // where dravon_open reports a failure, so that converting allocates
+    // nothing and no exception reaches the C interface.
+    if (script_ == Script::Undecided)
+        pending_.reserve(kNoticeBytes);
 }
 
 void CharStream::Start()

@@ -1,41 +1,46 @@
 #include "converter/CodeMap.h"
 
+#include "converter/DataFiles.h"
 #include "converter/Doubtful.h"
 #include "converter/PhraseIndex.h"
 
 namespace dravon::converter {
 
-void BuildCodeMap(CodeMap &map, const Conversion &conversion, const CharTbl &table)
+CodeMapPtr NewCodeMap()
+{
+    return CodeMapPtr(static_cast<CodeMap *>(std::calloc(1, sizeof(CodeMap))));
+}
+
+void BuildCodeMap(CodeMap &map, const Conversion &conversion, const TableRecords &table)
 {
     const bool gbInput = IsGbSide(conversion.from);
-    const bool noteOutside = conversion.outsideKind != kNoKind;
-    for (unsigned lead = 0; lead < 0x100; ++lead) {
-        for (unsigned trail = 0; trail < 0x100; ++trail) {
-            const unsigned char pair[2] = {static_cast<unsigned char>(lead),
-                                           static_cast<unsigned char>(trail)};
-            const unsigned slot = SlotOf(pair);
-            std::memcpy(&map.out[slot], pair, 2);
-            map.kind[slot] = 0;
-            map.plain[slot] = 0;
-            if (!IsLead(lead) || !(gbInput ? IsGbkTrail(trail) : IsCp950Trail(trail)))
-                continue;
+    const bool noteOutside = gbInput && conversion.outsideKind != kNoKind;
+    const TrailBytes &trails = gbInput ? kGbkTrails : kCp950Trails;
+    // No code with another lead byte is a character, nor a pair.
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        // A row's records follow its trail bytes, from the first one's.
+        const int32_t first = conversion.record(lead, trails.byte[0]);
+        const bool records = first >= 0 && first + trails.count <= table.count;
+        for (int32_t k = 0; k < trails.count; ++k) {
+            const unsigned trail = trails.byte[k];
+            const unsigned slot = lead << 8 | trail;
             map.kind[slot] = kPair;
-            const int32_t record = conversion.record(lead, trail);
-            if (record < 0 || record + 1 >= kCharTblEntries)
+            if (!records)
                 continue;
-            const unsigned char *entry = table.entry[record + 1];
+            const unsigned char *entry = table.At(first + k);
             if (entry[0] == kNoCounterpart || entry[0] == 0 || entry[1] == 0)
                 continue;
             uint8_t kind = kPair | kChar;
-            if (gbInput && noteOutside && !InGb2312(lead, trail))
+            if (noteOutside && !InGb2312(lead, trail))
                 kind |= kOutside | kNoted;
+            const unsigned char pair[2] = {static_cast<unsigned char>(lead),
+                                           static_cast<unsigned char>(trail)};
             if (!conversion.copy) {
-                const unsigned counterpart = entry[0] << 8 | entry[1];
-                if (counterpart == conversion.outSquare &&
-                    (lead << 8 | trail) != conversion.inSquare)
+                const auto counterpart = static_cast<unsigned>(entry[0] << 8 | entry[1]);
+                if (counterpart == conversion.outSquare && slot != conversion.inSquare)
                     kind |= kSquare | kNoted;
-                std::memcpy(&map.out[slot], entry, 2);
             }
+            std::memcpy(&map.out[slot], conversion.copy ? pair : entry, 2);
             map.kind[slot] = kind;
             if ((kind & kNoted) == 0)
                 map.plain[slot] = map.out[slot];

@@ -5,15 +5,17 @@
 #define DRAVON_CONVERTER_CODEMAP_H
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "converter/Conversion.h"
-#include "tables/CharTbl.h"
 
 namespace dravon::converter {
 
 class PhraseIndex;
 class Doubtful;
+struct TableRecords;
 
 // The bits of CodeMap::kind.  A code without kChar is no character: with
 // kPair its trail byte is in range, so the two bytes go together;
@@ -35,9 +37,9 @@ inline unsigned SlotOf(const unsigned char *p)
     return static_cast<unsigned>(p[0] << 8 | p[1]);
 }
 
-// Indexed by SlotOf the input pair; out holds the output pair in the
-// machine's byte order, ready to store with one write.  plain is out for
-// a character that the table alone decides and nothing is told of
+// Indexed by SlotOf the input pair; out holds a character's output pair
+// in the machine's byte order, ready to store with one write.  plain is
+// out for a character that the table alone decides and nothing is told of
 // (neither kNoted nor kDoubtful), 0 for any other code: most text is such
 // characters, and one load tells and converts them.
 struct CodeMap {
@@ -46,11 +48,22 @@ struct CodeMap {
     uint16_t plain[0x10000];
 };
 
-// Fills map for conversion with its table.  An entry starting with the
-// no-counterpart mark, or holding a zero byte (past the end of a short
-// file), is no character; the square of the output side, for any code but
-// the input side's own square, is a character the output side lacks.
-void BuildCodeMap(CodeMap &map, const Conversion &conversion, const CharTbl &table);
+struct FreeCodeMap {
+    void operator()(CodeMap *map) const { std::free(map); }
+};
+using CodeMapPtr = std::unique_ptr<CodeMap, FreeCodeMap>;
+
+// A map of zeros (no code is anything), null when memory ran out.  The
+// system gives such memory zeroed and untouched, and building the map
+// touches only the pages of the two-byte codes, so a process that
+// converts a little pays for little of it.
+CodeMapPtr NewCodeMap();
+
+// Fills a new map for conversion with its table's records.  A record
+// starting with the no-counterpart mark, or holding a zero byte, is no
+// character; the square of the output side, for any code but the input
+// side's own square, is a character the output side lacks.
+void BuildCodeMap(CodeMap &map, const Conversion &conversion, const TableRecords &table);
 
 // Marks the characters with several counterparts, so that a run without
 // one skips the phrases, and those that doubtful says something of.

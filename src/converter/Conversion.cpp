@@ -31,17 +31,21 @@ int32_t Describe(Encoding from, Encoding to, uint32_t flags, const char *dataDir
         if (from == Encoding::Gbk || to == Encoding::Gbk)
             return DRAVON_ERROR_PAIR;
         c.tableFile = c.copy ? nullptr : TableFileOf(c.direction);
+        c.tableRecords = gbInput ? kGb2312Records : kBig5Records;
         return DRAVON_OK;
     }
     if (gbInput) {
         c.tableFile = "gbk-to-big5.cod";
+        c.tableRecords = kGbkRecords;
         c.record = GbkRecord;
     } else if (to == Encoding::Gb2312) {
         // The library's table, which holds GB2312 codes only.
         c.tableFile = "dravonbg.cod";
+        c.tableRecords = kBig5Records;
         c.record = Big5LibraryRecord;
     } else {
         c.tableFile = "big5-to-gbk.cod";
+        c.tableRecords = kCp950Records;
         c.record = Cp950Record;
     }
     if (c.copy && to == Encoding::Gb2312)

@@ -25,8 +25,10 @@ struct Conversion {
     bool copy;
     std::string dataDir;
 
-    // The table; null when none is read (a copy by character).
+    // The table, null when none is read (a copy by character), and how
+    // many records its layout has.
     const char *tableFile;
+    int32_t tableRecords;
     // The default mode's record numbers in it.
     RecordOf record;
     // By character: the direction whose key layout the table follows.

@@ -1,5 +1,7 @@
 #include "converter/Converter.h"
 
+#include <new>
+
 #include "converter/DataFiles.h"
 #include "converter/Encoding.h"
 
@@ -24,25 +26,30 @@ int32_t dravon_converter::Open(const char *from, const char *to, const char *dat
         errorReason = data.reason;
         return error = data.code;
     };
-    if (conversion_.tableFile != nullptr) {
-        table_ = std::make_unique<CharTbl>();
-        if (!LoadTable(conversion_, *table_, data))
-            return failed();
-    }
+    TableRecords records;
+    if (conversion_.tableFile != nullptr && !LoadTable(conversion_, records, data))
+        return failed();
     if (conversion_.byChar) {
+        if (conversion_.tableFile != nullptr) {
+            table_ = std::make_unique<CharTbl>();
+            FillTable(records, *table_);
+        }
         pairMap_ = std::make_unique<PairMap>();
         byChar_ = std::make_unique<ByChar>(conversion_, table_.get(), *pairMap_, findings,
                                            counts);
         return DRAVON_OK;
     }
-    phrases_ = std::make_unique<PhraseIndex>();
-    if (conversion_.phraseFile != nullptr &&
-        !LoadPhrases(conversion_, *phrases_, doubtful_, data))
-        return failed();
-    map_.reset(new CodeMap);  // not zeroed first: BuildCodeMap writes every entry
-    BuildCodeMap(*map_, conversion_, *table_);
+    if (conversion_.phraseFile != nullptr) {
+        phrasePath = conversion_.PathOf(conversion_.phraseFile);
+        if (!LoadPhrases(conversion_, phrases_, doubtful_, data))
+            return failed();
+    }
+    map_ = NewCodeMap();
+    if (map_ == nullptr)
+        throw std::bad_alloc();
+    BuildCodeMap(*map_, conversion_, records);
     const PhraseIndex *phrases = nullptr;
-    if (!phrases_->Empty()) {
+    if (PhrasesRead() && !phrases_->Empty()) {
         MarkDoubtful(*map_, *phrases_, doubtful_);
         phrases = phrases_.get();
     }

@@ -34,6 +34,10 @@ struct dravon_converter {
     int32_t error = DRAVON_OK;
     std::string errorPath;
     std::string errorReason;
+    // The phrase index it read (PhrasesRead), or looked for and did not
+    // find; empty when it looks for none.
+    std::string phrasePath;
+    bool PhrasesRead() const { return phrases_ != nullptr; }
     dravon::converter::Findings findings;
     dravon_counts counts{};
 
@@ -43,13 +47,13 @@ struct dravon_converter {
 
     dravon::converter::Conversion conversion_{};
     bool finished_ = false;  // the next Convert starts a new stream
-    std::unique_ptr<dravon::CharTbl> table_;
     // The default mode.
-    std::unique_ptr<dravon::converter::CodeMap> map_;
+    dravon::converter::CodeMapPtr map_;
     std::unique_ptr<dravon::converter::PhraseIndex> phrases_;
     dravon::converter::Doubtful doubtful_;
     std::unique_ptr<dravon::converter::CharStream> stream_;
     // DRAVON_BY_CHAR.
+    std::unique_ptr<dravon::CharTbl> table_;
     std::unique_ptr<dravon::PairMap> pairMap_;
     std::unique_ptr<dravon::converter::ByChar> byChar_;
 };

@@ -1,20 +1,42 @@
 #include "converter/DataFiles.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "dravon_converter.h"
-#include "tables/LoadCharTbl.h"
 
 namespace dravon::converter {
 
 namespace {
 
-// Larger than any data file: what reads on and on (a device, a pipe) is
-// not one.
-constexpr size_t kLargest = size_t{1} << 26;
+constexpr unsigned char kCr = 0x0D;
+constexpr unsigned char kLf = 0x0A;
+constexpr unsigned char kEndMark = 0x1A;
+
+// n's digits in groups of three, as "23,940".
+std::string Grouped(size_t n)
+{
+    std::string digits = std::to_string(n);
+    for (size_t k = digits.size(); k > 3; k -= 3)
+        digits.insert(k - 3, ",");
+    return digits;
+}
+
+// Where byte first stands among the first n of bytes; n where it does
+// not.
+size_t Find(const std::vector<unsigned char> &bytes, size_t n, unsigned char byte)
+{
+    const void *at = n > 0 ? std::memchr(bytes.data(), byte, n) : nullptr;
+    return at != nullptr ? static_cast<size_t>(static_cast<const unsigned char *>(at) -
+                                               bytes.data())
+                         : n;
+}
+
+std::string Records(size_t n)
+{
+    return n == 0 ? "no records" : Grouped(n) + (n == 1 ? " record" : " records");
+}
+
+}  // namespace
 
 bool Fail(DataError &error, int32_t code, const std::string &path, std::string reason)
 {
@@ -22,89 +44,68 @@ bool Fail(DataError &error, int32_t code, const std::string &path, std::string r
     return false;
 }
 
-// The code for a file that could not be opened, as errno says why.
-int32_t OpenError(int number)
+bool LoadTable(const Conversion &conversion, TableRecords &records, DataError &error)
 {
-    return number == ENOENT ? DRAVON_ERROR_DATA_MISSING : DRAVON_ERROR_DATA_READ;
-}
-
-bool HoldsRecords(const CharTbl &table)
-{
-    for (const auto &entry : table.entry)
-        if (entry[0] != 0 || entry[1] != 0)
-            return true;
-    return false;
-}
-
-}  // namespace
-
-bool ReadDataFile(const std::string &path, std::vector<unsigned char> &bytes,
-                  DataError &error)
-{
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return Fail(error, OpenError(errno), path, std::strerror(errno));
-    // In pieces to the end, each as large as the file seems to have left:
-    // a size asked of the file ahead is only a guess for some of what
-    // fopen opens, and a read error shows at the first piece.
-    size_t size = 0;
-    size_t want = size_t{1} << 16;
-    bytes.resize(want);
-    for (;;) {
-        size += std::fread(bytes.data() + size, 1, want - size, f);
-        if (size < want || want > kLargest)
-            break;
-        long end = -1;
-        if (std::fseek(f, 0, SEEK_END) == 0)
-            end = std::ftell(f);
-        if (end < 0 || std::fseek(f, static_cast<long>(size), SEEK_SET) != 0) {
-            std::clearerr(f);
-            end = 0;
-        }
-        want = std::min(std::max(2 * want, static_cast<size_t>(end) + 1), kLargest + 1);
-        bytes.resize(want);
+    const std::string path = conversion.PathOf(conversion.tableFile);
+    std::vector<unsigned char> &text = records.text;
+    if (!ReadDataFile(path, text, error))
+        return false;
+    const auto damaged = [&](const std::string &reason) {
+        return Fail(error, DRAVON_ERROR_DATA_DAMAGED, path, reason);
+    };
+    // The loader reads up to a 0x1A, CR LF as LF.
+    const size_t markAt = Find(text, text.size(), kEndMark);
+    const size_t after = markAt < text.size() ? text.size() - markAt - 1 : 0;
+    size_t n = markAt;
+    if (Find(text, n, kCr) < n) {
+        size_t to = 0;
+        for (size_t from = 0; from < n; ++from)
+            if (text[from] != kCr || from + 1 == n || text[from + 1] != kLf)
+                text[to++] = text[from];
+        n = to;
     }
-    const int number = errno;
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    bytes.resize(size);
-    if (failed)
-        return Fail(error, DRAVON_ERROR_DATA_READ, path, std::strerror(number));
-    if (size > kLargest)
-        return Fail(error, DRAVON_ERROR_DATA_DAMAGED, path, "larger than any data file");
+    text.resize(n);
+
+    const auto need = static_cast<size_t>(conversion.tableRecords);
+    if (n != 3 * need && n != 3 * need - 1) {
+        // As the loader counts them: a last record may lack its
+        // separator, a lone last byte is dropped.
+        const std::string held = "holds " + Records((n + 1) / 3);
+        const std::string cut =
+            after > 0 ? " before a 0x1A at byte " + Grouped(markAt + 1) : "";
+        return damaged(held + cut + " where its layout needs " + Grouped(need));
+    }
+    for (size_t r = 0; 3 * r + 2 < n; ++r)
+        if (text[3 * r + 2] != kLf)
+            return damaged("record " + Grouped(r + 1) + " does not end in a line feed");
+    if (after > 0)
+        return damaged("holds bytes after the 0x1A at byte " + Grouped(markAt + 1) +
+                       " that ends its records");
+    records.count = conversion.tableRecords;
     return true;
 }
 
-bool LoadTable(const Conversion &conversion, CharTbl &table, DataError &error)
+void FillTable(const TableRecords &records, CharTbl &table)
 {
-    const std::string path = conversion.PathOf(conversion.tableFile);
-    if (LoadCharTbl(path.c_str(), table) == 0)
-        return Fail(error, OpenError(errno), path, std::strerror(errno));
-    if (HoldsRecords(table))
-        return true;
-    // The loader ends a file at a read error as at its end: say which it
-    // was.
-    std::vector<unsigned char> bytes;
-    if (!ReadDataFile(path, bytes, error))
-        return false;
-    return Fail(error, DRAVON_ERROR_DATA_DAMAGED, path,
-                "the table file holds no records");
+    for (int32_t r = 0; r < records.count; ++r)
+        std::memcpy(table.entry[r + 1], records.At(r), 2);
 }
 
-bool LoadPhrases(const Conversion &conversion, PhraseIndex &phrases, Doubtful &doubtful,
-                 DataError &error)
+bool LoadPhrases(const Conversion &conversion, std::unique_ptr<PhraseIndex> &phrases,
+                 Doubtful &doubtful, DataError &error)
 {
     std::vector<unsigned char> bytes;
-    if (!ReadDataFile(conversion.PathOf(conversion.phraseFile), bytes, error))
+    const std::string index = conversion.PathOf(conversion.phraseFile);
+    if (!ReadDataFile(index, bytes, error))
         return error.code == DRAVON_ERROR_DATA_MISSING;
+    phrases = std::make_unique<PhraseIndex>();
     std::string reason;
-    if (!phrases.Read(std::move(bytes), reason))
-        return Fail(error, DRAVON_ERROR_DATA_DAMAGED,
-                    conversion.PathOf(conversion.phraseFile), reason);
+    if (!phrases->Read(std::move(bytes), reason))
+        return Fail(error, DRAVON_ERROR_DATA_DAMAGED, index, reason);
     const std::string path = conversion.PathOf(conversion.doubtfulFile);
     if (!ReadDataFile(path, bytes, error))
         return false;
-    if (!doubtful.Read(bytes, reason))
+    if (!doubtful.Read(bytes, *phrases, reason))
         return Fail(error, DRAVON_ERROR_DATA_DAMAGED, path, reason);
     return true;
 }

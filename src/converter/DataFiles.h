@@ -1,11 +1,12 @@
-// Reading a conversion's data files from its data directory, with C stdio
-// on every platform: a file the conversion needs that is absent, cannot be
-// read or is damaged is an error naming it, never a silent change of
-// output.
+// Reading a conversion's data files from its data directory: a file the
+// conversion needs that is absent, cannot be read or is damaged is an
+// error naming it, never a silent change of output.
 #ifndef DRAVON_CONVERTER_DATAFILES_H
 #define DRAVON_CONVERTER_DATAFILES_H
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,18 +25,46 @@ struct DataError {
     std::string reason;
 };
 
-// The whole file at path.
+// Sets error and returns false, for a failed reading to return.
+bool Fail(DataError &error, int32_t code, const std::string &path, std::string reason);
+
+// Larger than any data file: what is larger is damaged.
+constexpr size_t kLargestDataFile = size_t{1} << 26;
+
+// The whole of the regular file at path, by the platform's own calls
+// (ReadDataFile_*.cpp).  What is no regular file (a FIFO, a device, a
+// directory) is refused without waiting for a writer, and so are a
+// symbolic link to nothing and a loop of links: only a name that is not
+// there at all is DRAVON_ERROR_DATA_MISSING.
 bool ReadDataFile(const std::string &path, std::vector<unsigned char> &bytes,
                   DataError &error);
 
-// Loads conversion's table into table, which starts out zero.
-bool LoadTable(const Conversion &conversion, CharTbl &table, DataError &error);
+// A table file's records as the library's loader reads the file: record
+// r (from 0) in its three bytes from 3 * r of text, the last perhaps
+// without its separator.
+struct TableRecords {
+    std::vector<unsigned char> text;
+    int32_t count = 0;
 
-// Loads conversion's phrase index and the notes on its doubtful
-// characters.  A directory without the index converts character by
-// character; an index without its notes is an error.
-bool LoadPhrases(const Conversion &conversion, PhraseIndex &phrases, Doubtful &doubtful,
-                 DataError &error);
+    const unsigned char *At(int32_t record) const { return text.data() + 3 * record; }
+};
+
+// Reads conversion's table, which holds exactly the records its layout
+// has, each two bytes and a line feed (CR LF is read as LF, the last may
+// lack it), and ends there or at a 0x1A after them; anything else is
+// damage, said with the file's name.
+bool LoadTable(const Conversion &conversion, TableRecords &records, DataError &error);
+
+// Entries 1 to records.count of table (which starts out zero), as the
+// library's loader fills them.
+void FillTable(const TableRecords &records, CharTbl &table);
+
+// Loads conversion's phrase index into a new phrases and the notes on
+// its doubtful characters.  Where the index is not there, phrases stays
+// null and the conversion goes character by character; an index that is
+// there but cannot be read, or without its notes, is an error.
+bool LoadPhrases(const Conversion &conversion, std::unique_ptr<PhraseIndex> &phrases,
+                 Doubtful &doubtful, DataError &error);
 
 }  // namespace dravon::converter
 

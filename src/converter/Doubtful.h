@@ -11,13 +11,18 @@
 
 namespace dravon::converter {
 
+class PhraseIndex;
+
 class Doubtful {
   public:
     // Takes the bytes of a file of lines "CODE<TAB>NOTE", CODE in four hex
-    // digits and NOTE in UTF-8 ("后 -> 後 (also 后)"), each code once;
-    // lines starting with '#' are comments.  False, with reason saying
+    // digits and NOTE in UTF-8 ("后 -> 後 (also 后)"), each code once and
+    // a doubtful character of phrases; lines starting with '#' are
+    // comments, and the last line is "# end: N notes", N the number of
+    // notes, which an empty or cut file lacks.  False, with reason saying
     // what and where, otherwise; nothing is then noted.
-    bool Read(const std::vector<unsigned char> &bytes, std::string &reason);
+    bool Read(const std::vector<unsigned char> &bytes, const PhraseIndex &phrases,
+              std::string &reason);
 
     // The note of the character whose two bytes read as code, or null.
     const char *Note(uint16_t code) const;

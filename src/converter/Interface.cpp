@@ -63,6 +63,16 @@ DRAVON_API int32_t DRAVON_CALL dravon_open(dravon_converter **converter, const c
     }
 }
 
+DRAVON_API int32_t DRAVON_CALL dravon_phrase_index(const dravon_converter *converter,
+                                                   const char **path)
+{
+    if (const int32_t code = Unusable(converter))
+        return code;
+    if (path != nullptr)
+        *path = converter->phrasePath.c_str();
+    return converter->PhrasesRead() ? 1 : 0;
+}
+
 DRAVON_API void DRAVON_CALL dravon_close(dravon_converter **converter)
 {
     if (converter == nullptr)

@@ -66,30 +66,36 @@ cp950_record() {
     echo $((157 * (0x${1:0:2} - 0x81) + column))
 }
 
-# table FILE gb|big5|gbk|cp950 CODE=COUNTERPART...: a table file in which
-# each CODE has COUNTERPART (both four hex digits) and every other record
-# up to the highest is marked as having no counterpart (for the default
-# mode: as no character).  The library's layouts are the model's.
+# The records of each layout.
+declare -A records=([gb]=8836 [big5]=14758 [gbk]=23940 [cp950]=19782)
+
+# table FILE gb|big5|gbk|cp950 CODE=COUNTERPART...: a table file of all
+# the layout's records in which each CODE has COUNTERPART (both four hex
+# digits) and every other record is marked as having no counterpart (for
+# the default mode: as no character).  The library's layouts are the
+# model's.
 table() {
     local file=$1 layout=$2
     if [ "$layout" = gb ] || [ "$layout" = big5 ]; then
         shift
         "$model" table "$@" >"$file" || fail "cannot write the table $file"
-        return
+    else
+        shift 2
+        local pair record max=-1
+        declare -A counterpart=()
+        for pair in "$@"; do
+            record=$("${layout}_record" "${pair%%=*}")
+            counterpart[$record]=${pair#*=}
+            [ "$record" -gt "$max" ] && max=$record
+        done
+        local r c
+        for ((r = 0; r <= max; ++r)); do
+            c=${counterpart[$r]:-}
+            if [ -n "$c" ]; then printf "\\x${c:0:2}\\x${c:2:2}\n"; else printf '  \n'; fi
+        done >"$file"
     fi
-    shift 2
-    local pair record max=0
-    declare -A counterpart=()
-    for pair in "$@"; do
-        record=$("${layout}_record" "${pair%%=*}")
-        counterpart[$record]=${pair#*=}
-        [ "$record" -gt "$max" ] && max=$record
-    done
-    local r c
-    for ((r = 0; r <= max; ++r)); do
-        c=${counterpart[$r]:-}
-        if [ -n "$c" ]; then printf "\\x${c:0:2}\\x${c:2:2}\n"; else printf '  \n'; fi
-    done >"$file"
+    local have=$(($(wc -c <"$file") / 3))
+    yes '  ' | head -n $((records[$layout] - have)) >>"$file"
 }
 
 # The tables of most cases: GB D6D0 CEC4 are Big5 A4A4 A4E5, and back.
@@ -335,29 +341,6 @@ group_errors() {
         expect_error "unreadable input" 1 "dravon-conv: locked.txt: Permission denied"
     fi
 
-    # Tables: absent, not a file, empty.
-    mkdir empty
-    run -f gb -t big5 --tables empty gb.txt
-    expect_error "missing table" 1 \
-        "dravon-conv: gbk-to-big5.cod: no such table file; looked in empty (--tables)"
-    run -f gb -t big5 --by-char --tables empty gb.txt
-    expect_error "missing table, --by-char" 1 \
-        "dravon-conv: dravongb.cod: no such table file; looked in empty (--tables)"
-    mkdir -p odd/dravonbg.cod
-    run -f big5 -t gb --tables odd gb.txt
-    expect_error "table is a directory" 1 "dravon-conv: odd/dravonbg.cod: not a regular file"
-    mkdir blank
-    : >blank/dravongb.cod
-    : >blank/gbk-to-big5.cod
-    printf '\x1a\xD6\xD0\n' >blank/dravonbg.cod
-    run -f gb -t big5 --tables blank gb.txt
-    expect_error "empty table" 1 "dravon-conv: blank/gbk-to-big5.cod: the table file holds no records"
-    run -f gb -t big5 --by-char --tables blank gb.txt
-    expect_error "empty table, --by-char" 1 "dravon-conv: blank/dravongb.cod: the table file holds no records"
-    run -f big5 -t gb --tables blank gb.txt
-    expect_error "table ending before its first record" 1 \
-        "dravon-conv: blank/dravonbg.cod: the table file holds no records"
-
     # Write errors: a full disk, a reader that went away.
     "$conv" -f gb -t big5 "${T[@]}" gb.txt >/dev/full 2>err
     rc=$?
@@ -511,6 +494,7 @@ dravon-conv: -: not GBK: 3 byte sequences copied unchanged, the first at line 2,
 dravon-conv: read 13 bytes, 2 two-byte characters
 dravon-conv: converted 1; no counterpart, written as the square: 1
 dravon-conv: not GBK, copied unchanged: 3 byte sequences
+dravon-conv: no phrase index tables/phrases-gb-big5.idx: converted character by character
 TEXT
     [ "$rc" = 0 ] && cmp -s err expected || fail "--report, default mode: $rc $(diff err expected)"
     bytes in.big5 'a\xA4\xA4\xA1\xBC\n\x81\x30\x81\x30\xAA\xA1\xD6'
@@ -527,6 +511,7 @@ dravon-conv: two.big5: not Big5: 1 byte sequence copied unchanged, the first at 
 dravon-conv: read 9 bytes, 3 two-byte characters
 dravon-conv: converted 2; no counterpart, written as the square: 1
 dravon-conv: not Big5, copied unchanged: 1 byte sequence
+dravon-conv: no phrase index tables/phrases-big5-gb.idx: converted character by character
 TEXT
     cmp -s err expected || fail "--report, Big5 input: $(diff err expected)"
     bytes both.gb '\xA1\xF5\xD6\xD0\n\xCE\xC4\x8E\x40'
@@ -539,7 +524,8 @@ TEXT
     bytes squares.gb "$square\n"
     local line='no Big5 counterpart, written as □ (A1BC)' totals
     totals=$(printf '%s\n' "dravon-conv: read 257 bytes, 128 two-byte characters" \
-        "dravon-conv: converted 0; no counterpart, written as the square: 128")
+        "dravon-conv: converted 0; no counterpart, written as the square: 128" \
+        "dravon-conv: no phrase index tables/phrases-gb-big5.idx: converted character by character")
     local args listed rest
     while IFS='|' read -r args listed rest; do
         # shellcheck disable=SC2086
@@ -563,6 +549,19 @@ CASES
     "$conv" -f gbk -t big5 "${T[@]}" --report-lines=5 - <big.gb >/dev/null 2>err
     sed -i 's/^big.gb:/-:/' want
     cmp -s err want || fail "--report-lines through a pipe: $(diff err want | head -5)"
+
+    # The report in the order of the places, whatever the reads: 酶 (the
+    # square) then 后 (doubtful), at the end of a first read of 32 bytes and
+    # in a second of 2, the same as from a file read at once.
+    [ -f "$src/data/phrases-gb-big5.idx" ] || { echo "no shipped phrase data: skipped"; return; }
+    local ascii=abcdefghijklmnopqrstuvwxyzabcd
+    printf '%s\xc3\xb8\xba\xf3' "$ascii" >order.gb
+    "$conv" -f gbk -t big5 --tables "$src/data" --report - <order.gb >out 2>whole
+    { printf '%s\xc3\xb8' "$ascii"; sleep 0.2; printf '\xba\xf3'; } |
+        "$conv" -f gbk -t big5 --tables "$src/data" --report - >out 2>err
+    [ "$(head -2 whole)" = "$(printf '%s\n' '-:1:31: 酶 (C3B8): no Big5 counterpart, written as □ (A1BC)' '-:1:32: 后 -> 後 (also 后)')" ] ||
+        fail "--report in the order of places: $(cat whole)"
+    cmp -s whole err || fail "--report differs with the reads: $(diff whole err)"
 }
 
 group_strict() {
@@ -638,6 +637,72 @@ group_tables() {
                 "dravon-conv: $name: no such table file; looked in $(dirname "$dir")/share/dravon (installed), $dir (beside the command)"
         fi
     done
+
+    mkdir empty
+    run -f gb -t big5 --tables empty in.gb
+    expect_error "missing table" 1 \
+        "dravon-conv: gbk-to-big5.cod: no such table file; looked in empty (--tables)"
+    run -f gb -t big5 --by-char --tables empty in.gb
+    expect_error "missing table, --by-char" 1 \
+        "dravon-conv: dravongb.cod: no such table file; looked in empty (--tables)"
+
+    # Data files that are damaged or no files: refused before anything is
+    # written, in one line naming the file and what is wrong, and never
+    # waited for.  Each case starts from a copy of the good tables in d,
+    # with the shipped phrase data where it sets it up (phrases).
+    [ -f "$src/data/phrases-gb-big5.idx" ] || { echo "no shipped phrase data: skipped"; return; }
+    phrases() { cp "$src/data/phrases-gb-big5.idx" "$src/data/doubtful-gb-big5.txt" d/; }
+    # junk FILE: a megabyte more; mark FILE OFFSET: a 0x1A there.
+    junk() { head -c 1048576 /dev/zero | tr '\0' x >>"$1"; }
+    mark() { printf '\x1a' | dd of="$1" bs=1 seek="$2" conv=notrunc 2>/dev/null; }
+    local t=d/gbk-to-big5.cod idx=d/phrases-gb-big5.idx notes=d/doubtful-gb-big5.txt
+    local desc args setup message
+    while IFS='|' read -r desc args setup message; do
+        [ -n "$desc" ] || continue
+        rm -rf d && cp -r tables d
+        eval "$setup"
+        # shellcheck disable=SC2086
+        timeout 20 "$conv" $args --tables d in.gb >out 2>err
+        rc=$?
+        expect_error "$desc" 1 "dravon-conv: $message"
+    done <<'CASES'
+a FIFO for the table|-f gb -t big5|rm $t; mkfifo $t|d/gbk-to-big5.cod: not a regular file
+a FIFO for the phrase index|-f gb -t big5|phrases; rm $idx; mkfifo $idx|d/phrases-gb-big5.idx: not a regular file
+a FIFO for the doubtful list|-f gb -t big5|phrases; rm $notes; mkfifo $notes|d/doubtful-gb-big5.txt: not a regular file
+a directory for the table|-f big5 -t gb|rm d/dravonbg.cod; mkdir d/dravonbg.cod|d/dravonbg.cod: not a regular file
+an empty table|-f gb -t big5|: >$t|d/gbk-to-big5.cod: holds no records where its layout needs 23,940
+a table cut short|-f gb -t big5|head -c 1000 tables/gbk-to-big5.cod >$t|d/gbk-to-big5.cod: holds 333 records where its layout needs 23,940
+--by-char, a table cut in half|-f gb -t big5 --by-char|head -c 13254 tables/dravongb.cod >d/dravongb.cod|d/dravongb.cod: holds 4,418 records where its layout needs 8,836
+a table padded with a megabyte|-f gb -t big5|junk $t|d/gbk-to-big5.cod: holds 373,465 records where its layout needs 23,940
+a table cut by a 0x1A|-f gb -t big5|mark $t 30000|d/gbk-to-big5.cod: holds 10,000 records before a 0x1A at byte 30,001 where its layout needs 23,940
+bytes after the 0x1A that ends a table|-f gb -t big5|printf '\x1ajunk' >>$t|d/gbk-to-big5.cod: holds bytes after the 0x1A at byte 71,821 that ends its records
+a table of another layout|-f gb -t big5|cp tables/dravongb.cod $t|d/gbk-to-big5.cod: holds 8,836 records where its layout needs 23,940
+a byte dropped from a table|-f big5 -t gbk|{ head -c 3000 tables/big5-to-gbk.cod; tail -c +3002 tables/big5-to-gbk.cod; } >d/big5-to-gbk.cod|d/big5-to-gbk.cod: record 1,001 does not end in a line feed
+a table that is a link to nothing|-f gb -t big5|rm $t; ln -s nowhere $t|d/gbk-to-big5.cod: a symbolic link to nothing
+a phrase index that is a link to nothing|-f gb -t big5|phrases; rm $idx; ln -s nowhere $idx|d/phrases-gb-big5.idx: a symbolic link to nothing
+a phrase index in a loop of links|-f gb -t big5|phrases; rm $idx; ln -s loop $idx; ln -s phrases-gb-big5.idx d/loop|d/phrases-gb-big5.idx: Too many levels of symbolic links
+a phrase index without its doubtful list|-f gb -t big5|phrases; rm $notes|d/doubtful-gb-big5.txt: No such file or directory
+an empty doubtful list|-f gb -t big5|phrases; : >$notes|d/doubtful-gb-big5.txt: empty
+a doubtful list cut after a line|-f gb -t big5|phrases; head -n 100 $src/data/doubtful-gb-big5.txt >$notes|d/doubtful-gb-big5.txt: no last line "# end: N notes": cut short
+a doubtful list cut in a line|-f gb -t big5|phrases; head -c 1000 $src/data/doubtful-gb-big5.txt >$notes|d/doubtful-gb-big5.txt: line 35: no line feed at the end
+CASES
+
+    # What the five functions' loader reads as the same table converts
+    # the same: CR LF line ends, a 0x1A after the last record.
+    rm -rf d && cp -r tables d
+    sed 's/$/\r/' tables/gbk-to-big5.cod >$t
+    printf '\x1a' >>$t
+    run -f gb -t big5 --tables d in.gb
+    expect "CR LF and a final 0x1A" 0 zhong.big5
+
+    # Only an absent index means no phrases, and --report says which.
+    run -f gb -t big5 --tables d --report in.gb
+    [ "$rc" = 0 ] && [ "$(tail -1 err)" = "dravon-conv: no phrase index $idx: converted character by character" ] ||
+        fail "--report without an index: $rc $(cat err)"
+    phrases
+    run -f gb -t big5 --tables d --report in.gb
+    [ "$rc" = 0 ] && [ "$(tail -1 err)" = "dravon-conv: phrases from $idx" ] ||
+        fail "--report with an index: $rc $(cat err)"
 }
 
 # What protects the user's files: an input that is the output is refused

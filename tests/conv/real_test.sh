@@ -23,6 +23,9 @@ cd "$work" || exit 1
 unset DRAVON_TABLES
 cp "$real"/notes-gbk.txt "$real"/letter-big5.txt "$src"/examples/sample-gb2312.txt .
 cp notes-gbk.txt 筆記.txt
+# The shipped data by a name of this directory, as the report names the
+# phrase index.
+ln -s "$src/data" data
 
 failures=0
 fail() {
@@ -47,9 +50,9 @@ while IFS='|' read -r name status input args; do
     [[ -z $name || $name == "#"* ]] && continue
     # shellcheck disable=SC2086
     if [ "$input" = - ]; then
-        "$conv" $args --tables "$src/data" <notes-gbk.txt >out 2>err
+        "$conv" $args --tables data <notes-gbk.txt >out 2>err
     else
-        "$conv" $args --tables "$src/data" "$input" >out 2>err
+        "$conv" $args --tables data "$input" >out 2>err
     fi
     rc=$?
     [ "$rc" = "$status" ] || fail "$name: exit status $rc, expected $status ($(head -2 err))"

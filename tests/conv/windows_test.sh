@@ -35,7 +35,8 @@ cp "$real/letter-big5.txt" 信.txt
 conv -f big5 -t gb2312 --report --tables 資料 -o 簡體.txt 信.txt 2>err
 [ $? = 0 ] && cmp -s 簡體.txt "$real/expected/letter-to-gb2312.out" ||
     fail "Chinese names: $(head -2 err)"
-sed 's/^letter-big5\.txt/信.txt/; s/^dravon-conv: letter-big5\.txt/dravon-conv: 信.txt/' \
+sed 's/^letter-big5\.txt/信.txt/; s/^dravon-conv: letter-big5\.txt/dravon-conv: 信.txt/
+     s/^dravon-conv: phrases from data/dravon-conv: phrases from 資料/' \
     "$real/expected/letter-to-gb2312.err" >want
 cmp -s err want || fail "Chinese names, the report: $(diff err want | head -3)"
 

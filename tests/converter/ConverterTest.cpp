@@ -12,9 +12,9 @@
 namespace dravon::test {
 namespace {
 
-// A small default-mode data directory: GBK D6D0 is Big5 A4A4, C3B8 has
-// no Big5 counterpart (the square), AAA1 is no character.
-void WriteSmallTable(const DataDir &dir)
+// A small default-mode table: GBK D6D0 is Big5 A4A4, C3B8 has no Big5
+// counterpart (the square), AAA1 is no character.
+Bytes SmallTable()
 {
     static CharTbl table;
     table = CharTbl{};
@@ -30,7 +30,12 @@ void WriteSmallTable(const DataDir &dir)
     put(0xC3, 0xB8, 0xA1, 0xBC);
     for (unsigned trail = 0xA1; trail <= 0xDA; ++trail)
         put(0xB0, trail, 0xC1, static_cast<unsigned char>(trail));
-    dir.WriteTable("gbk-to-big5.cod", table, 23940);
+    return model::TableFile(table, 23940);
+}
+
+void WriteSmallTable(const DataDir &dir)
+{
+    dir.Write("gbk-to-big5.cod", SmallTable());
 }
 
 TEST(Converter, NamesEncodingsAndTheirTables)
@@ -74,156 +79,201 @@ Bytes Changed(Bytes bytes, size_t at)
     return bytes;
 }
 
-TEST(Converter, OpeningSaysWhatIsMissingOrDamaged)
+TEST(Converter, OpeningRefusesWrongArguments)
 {
-    const Bytes index =
-        ReadFile(std::string(DRAVON_FIXTURE_DATA) + "/phrases-gb-big5.idx");
     const struct {
-        const char *description;
         const char *from, *to;
         uint32_t flags;
-        std::vector<std::pair<std::string, Bytes>> files;  // beside a good table
-        bool table;
+        int32_t code;
+    } cases[] = {
+        {"utf-8", "big5", 0, DRAVON_ERROR_ENCODING},
+        {"gbk", "big5", DRAVON_BY_CHAR, DRAVON_ERROR_PAIR},
+        {"gbk", "big5", 8, DRAVON_ERROR_ARGUMENT},
+    };
+    DataDir dir;
+    WriteSmallTable(dir);
+    for (const auto &c : cases)
+        ExpectOpening(dir, c.from, c.to, c.flags, c.code, "", "");
+}
+
+// Each data file absent, damaged or cut short, beside good ones: the code,
+// the file and what is wrong with it, and a converter that converts
+// nothing; or, for what the library's loader reads as the same table, a
+// converter.
+TEST(Converter, OpeningSaysWhatIsMissingOrDamaged)
+{
+    const Bytes table = SmallTable();
+    const auto edited = [&](size_t keep, const Bytes &more) {
+        Bytes bytes(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(keep));
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return bytes;
+    };
+    Bytes crlf;
+    for (const unsigned char b : table) {
+        if (b == '\n')
+            crlf.push_back('\r');
+        crlf.push_back(b);
+    }
+    crlf.push_back(0x1A);
+    Bytes noSeparator = table;
+    noSeparator[3 * 100 + 2] = ' ';
+    const Bytes index =
+        ReadFile(std::string(DRAVON_FIXTURE_DATA) + "/phrases-gb-big5.idx");
+    const Bytes notes = ReadFile(std::string(DRAVON_FIXTURE_TEXT) + "/doubtful.txt");
+    const std::string text(notes.begin(), notes.end());
+    const auto notesOf = [](const std::string &lines) {
+        return Bytes(lines.begin(), lines.end());
+    };
+    const std::string withoutEnd = text.substr(0, text.rfind("# end"));
+    const size_t n = table.size();
+    const std::string T = "gbk-to-big5.cod", I = "phrases-gb-big5.idx",
+                      N = "doubtful-gb-big5.txt";
+    const std::string needs = " where its layout needs 23,940";
+    const struct {
+        const char *description;
+        std::vector<std::pair<std::string, Bytes>> files;
         int32_t code;
         std::string path;  // in the directory
         std::string reason;
     } cases[] = {
-        {"an unknown name", "utf-8", "big5", 0, {}, true, DRAVON_ERROR_ENCODING, "", ""},
-        {"gbk by character",
-         "gbk",
-         "big5",
-         DRAVON_BY_CHAR,
-         {},
-         true,
-         DRAVON_ERROR_PAIR,
-         "",
-         ""},
-        {"an unknown flag", "gbk", "big5", 8, {}, true, DRAVON_ERROR_ARGUMENT, "", ""},
-        {"no table",
-         "gbk",
-         "big5",
-         0,
-         {},
-         false,
-         DRAVON_ERROR_DATA_MISSING,
-         "gbk-to-big5.cod",
-         "No such file or directory"},
+        {"no table", {}, DRAVON_ERROR_DATA_MISSING, T, "No such file or directory"},
         {"an empty table",
-         "gbk",
-         "big5",
-         0,
-         {{"gbk-to-big5.cod", {}}},
-         false,
+         {{T, {}}},
          DRAVON_ERROR_DATA_DAMAGED,
-         "gbk-to-big5.cod",
-         "the table file holds no records"},
+         T,
+         "holds no records" + needs},
+        {"a table cut by a record",
+         {{T, edited(n - 3, {})}},
+         DRAVON_ERROR_DATA_DAMAGED,
+         T,
+         "holds 23,939 records" + needs},
+        {"a table cut in a record",
+         {{T, edited(n - 2, {})}},
+         DRAVON_ERROR_DATA_DAMAGED,
+         T,
+         "holds 23,939 records" + needs},
+        {"a record too many",
+         {{T, edited(n, {' ', ' ', '\n'})}},
+         DRAVON_ERROR_DATA_DAMAGED,
+         T,
+         "holds 23,941 records" + needs},
         {"a table ending before its first record",
-         "gbk",
-         "big5",
-         0,
-         {{"gbk-to-big5.cod", {0x1A, 0xD6, 0xD0, '\n'}}},
-         false,
+         {{T, {0x1A, 0xD6, 0xD0, '\n'}}},
          DRAVON_ERROR_DATA_DAMAGED,
-         "gbk-to-big5.cod",
-         "the table file holds no records"},
+         T,
+         "holds no records before a 0x1A at byte 1" + needs},
+        {"a 0x1A in a record",
+         {{T, edited(3000, {0x1A, ' ', '\n'})}},
+         DRAVON_ERROR_DATA_DAMAGED,
+         T,
+         "holds 1,000 records before a 0x1A at byte 3,001" + needs},
+        {"bytes after the 0x1A",
+         {{T, edited(n, {0x1A, '\n'})}},
+         DRAVON_ERROR_DATA_DAMAGED,
+         T,
+         "holds bytes after the 0x1A at byte 71,821 that ends its records"},
+        {"a separator that is no line feed",
+         {{T, noSeparator}},
+         DRAVON_ERROR_DATA_DAMAGED,
+         T,
+         "record 101 does not end in a line feed"},
+        {"CR LF and a final 0x1A", {{T, crlf}}, DRAVON_OK, "", ""},
+        {"no last separator", {{T, edited(n - 1, {})}}, DRAVON_OK, "", ""},
         {"an index without its notes",
-         "gbk",
-         "big5",
-         0,
-         {{"phrases-gb-big5.idx", index}},
-         true,
+         {{T, table}, {I, index}},
          DRAVON_ERROR_DATA_MISSING,
-         "doubtful-gb-big5.txt",
+         N,
          "No such file or directory"},
         {"an index cut short",
-         "gbk",
-         "big5",
-         0,
-         {{"phrases-gb-big5.idx", Bytes(index.begin(), index.end() - 1)},
-          {"doubtful-gb-big5.txt", {}}},
-         true,
+         {{T, table}, {I, Bytes(index.begin(), index.end() - 1)}, {N, notes}},
          DRAVON_ERROR_DATA_DAMAGED,
-         "phrases-gb-big5.idx",
+         I,
          "a phrase index of the wrong size"},
         {"an index with a byte changed",
-         "gbk",
-         "big5",
-         0,
-         {{"phrases-gb-big5.idx", Changed(index, index.size() / 2)},
-          {"doubtful-gb-big5.txt", {}}},
-         true,
+         {{T, table}, {I, Changed(index, index.size() / 2)}, {N, notes}},
          DRAVON_ERROR_DATA_DAMAGED,
-         "phrases-gb-big5.idx",
+         I,
          "a phrase index whose checksum does not match its content"},
-        {"damaged notes",
-         "gbk",
-         "big5",
-         0,
-         {{"phrases-gb-big5.idx", index}, {"doubtful-gb-big5.txt", {'X', 'Y', '\n'}}},
-         true,
+        {"empty notes",
+         {{T, table}, {I, index}, {N, {}}},
          DRAVON_ERROR_DATA_DAMAGED,
-         "doubtful-gb-big5.txt",
-         "line 1: expected CODE, a tab and a note"},
-        {"notes without a last line feed",
-         "gbk",
-         "big5",
-         0,
-         {{"phrases-gb-big5.idx", index}, {"doubtful-gb-big5.txt", {'#'}}},
-         true,
+         N,
+         "empty"},
+        {"notes cut after a line",
+         {{T, table}, {I, index}, {N, notesOf(withoutEnd)}},
          DRAVON_ERROR_DATA_DAMAGED,
-         "doubtful-gb-big5.txt",
+         N,
+         "no last line \"# end: N notes\": cut short"},
+        {"notes cut in a line",
+         {{T, table}, {I, index}, {N, edited(0, notesOf("#"))}},
+         DRAVON_ERROR_DATA_DAMAGED,
+         N,
          "line 1: no line feed at the end"},
-        {"no index: character by character",
-         "gbk",
-         "big5",
-         0,
-         {},
-         true,
-         DRAVON_OK,
-         "",
-         ""},
+        {"notes counted wrong",
+         {{T, table}, {I, index}, {N, notesOf(withoutEnd + "# end: 4 notes\n")}},
+         DRAVON_ERROR_DATA_DAMAGED,
+         N,
+         "line 6: says 4 notes where the file holds 3"},
+        {"damaged notes",
+         {{T, table}, {I, index}, {N, notesOf("XY\n")}},
+         DRAVON_ERROR_DATA_DAMAGED,
+         N,
+         "line 1: expected CODE, a tab and a note"},
+        {"a note on no doubtful character",
+         {{T, table}, {I, index}, {N, notesOf("D6D0\tx\n# end: 1 notes\n")}},
+         DRAVON_ERROR_DATA_DAMAGED,
+         N,
+         "line 1: not a doubtful character of the phrase index"},
         {"the other direction's index is not read",
-         "big5",
-         "big5",
-         0,
-         {{"big5-to-gbk.cod", {0xA4, 0xA4, '\n'}}, {"phrases-big5-gb.idx", {'x'}}},
-         true,
+         {{T, table}, {"phrases-big5-gb.idx", {'x'}}},
          DRAVON_OK,
          "",
          ""},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.description);
         DataDir dir;
-        if (c.table)
-            WriteSmallTable(dir);
         for (const auto &[name, bytes] : c.files)
             dir.Write(name, bytes);
-        dravon_converter *converter = nullptr;
-        EXPECT_EQ(dravon_open(&converter, c.from, c.to, dir.Path().c_str(), c.flags),
-                  c.code)
-            << c.description;
-        ASSERT_NE(converter, nullptr) << c.description;
-        EXPECT_EQ(dravon_error_path(converter), c.path.empty() ? "" : dir.PathOf(c.path))
-            << c.description;
-        EXPECT_EQ(dravon_error_reason(converter), c.reason) << c.description;
-        // A converter whose opening failed converts nothing.
-        const unsigned char bytes[] = "a";
-        const unsigned char *in = bytes;
-        size_t inSize = 1, outSize = 8;
-        unsigned char room[8];
-        unsigned char *out = room;
-        EXPECT_EQ(dravon_convert(converter, &in, &inSize, &out, &outSize), c.code)
-            << c.description;
-        dravon_close(&converter);
-        EXPECT_EQ(converter, nullptr);
+        ExpectOpening(dir, "gbk", "big5", 0, c.code, c.path, c.reason);
     }
     // A directory where the table should be cannot be read.
     DataDir dir;
-    std::filesystem::create_directory(dir.PathOf("gbk-to-big5.cod"));
+    std::filesystem::create_directory(dir.PathOf(T));
+    ExpectOpening(dir, "gbk", "big5", 0, DRAVON_ERROR_DATA_READ, T, "not a regular file");
+}
+
+// Which it was: phrases from the index, none because it is absent, or
+// none looked for.
+TEST(Converter, SaysWhetherItMatchesPhrases)
+{
+    DataDir dir;
+    WriteSmallTable(dir);
+    const struct {
+        uint32_t flags;
+        bool phrases;
+        int32_t read;
+        const char *path;
+    } cases[] = {
+        {0, false, 0, "phrases-gb-big5.idx"},
+        {0, true, 1, "phrases-gb-big5.idx"},
+        {DRAVON_NO_PHRASES, true, 0, ""},
+    };
+    for (const auto &c : cases) {
+        if (c.phrases)
+            dir.AddPhrases();
+        dravon_converter *converter = nullptr;
+        ASSERT_EQ(dravon_open(&converter, "gbk", "big5", dir.Path().c_str(), c.flags),
+                  DRAVON_OK);
+        const char *path = nullptr;
+        EXPECT_EQ(dravon_phrase_index(converter, &path), c.read);
+        EXPECT_EQ(path, *c.path == '\0' ? "" : dir.PathOf(c.path));
+        dravon_close(&converter);
+    }
     dravon_converter *converter = nullptr;
-    EXPECT_EQ(dravon_open(&converter, "gbk", "big5", dir.Path().c_str(), 0),
-              DRAVON_ERROR_DATA_READ);
-    EXPECT_EQ(dravon_error_path(converter), dir.PathOf("gbk-to-big5.cod"));
+    EXPECT_EQ(dravon_phrase_index(converter, nullptr), DRAVON_ERROR_ARGUMENT);
+    EXPECT_EQ(dravon_open(&converter, "gbk", "gbk", dir.Path().c_str(), 0), DRAVON_OK);
+    EXPECT_EQ(dravon_phrase_index(converter, nullptr), 0);
     dravon_close(&converter);
 }
 

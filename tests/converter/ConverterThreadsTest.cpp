@@ -15,12 +15,13 @@ TEST(ConverterThreads, EachConvertsAsItDoesAlone)
 {
     const struct {
         const char *from, *to, *table;
+        int32_t records;
         uint32_t flags;
     } kinds[] = {
-        {"gbk", "big5", "gbk-to-big5.cod", 0},
-        {"big5", "gbk", "big5-to-gbk.cod", 0},
-        {"big5", "gb2312", "dravonbg.cod", DRAVON_NO_PHRASES},
-        {"gb2312", "big5", "dravongb.cod", DRAVON_BY_CHAR},
+        {"gbk", "big5", "gbk-to-big5.cod", 23940, 0},
+        {"big5", "gbk", "big5-to-gbk.cod", 19782, 0},
+        {"big5", "gb2312", "dravonbg.cod", 14758, DRAVON_NO_PHRASES},
+        {"gb2312", "big5", "dravongb.cod", 8836, DRAVON_BY_CHAR},
     };
     constexpr size_t kThreads = 8;
     std::mt19937 random(11);
@@ -32,7 +33,7 @@ TEST(ConverterThreads, EachConvertsAsItDoesAlone)
             entry[0] = static_cast<unsigned char>(0x81 + random() % 0x7E);
             entry[1] = static_cast<unsigned char>(0x40 + random() % 0xBF);
         }
-        dirs.back()->WriteTable(kind.table, table, 29000);
+        dirs.back()->WriteTable(kind.table, table, kind.records);
         dirs.back()->AddPhrases();
     }
     Bytes text;

@@ -55,6 +55,24 @@ void DataDir::AddPhrases() const
     }
 }
 
+void ExpectOpening(const DataDir &dir, const char *from, const char *to, uint32_t flags,
+                   int32_t code, const std::string &name, const std::string &reason)
+{
+    dravon_converter *converter = nullptr;
+    EXPECT_EQ(dravon_open(&converter, from, to, dir.Path().c_str(), flags), code);
+    ASSERT_NE(converter, nullptr);
+    EXPECT_EQ(dravon_error_path(converter), name.empty() ? "" : dir.PathOf(name));
+    EXPECT_EQ(dravon_error_reason(converter), reason);
+    const unsigned char bytes[] = "a";
+    const unsigned char *in = bytes;
+    size_t inSize = 1, outSize = 8;
+    unsigned char room[8];
+    unsigned char *out = room;
+    EXPECT_EQ(dravon_convert(converter, &in, &inSize, &out, &outSize), code);
+    dravon_close(&converter);
+    EXPECT_EQ(converter, nullptr);
+}
+
 Bytes ReadFile(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -37,6 +37,12 @@ class DataDir {
     std::string path_;
 };
 
+// Opens a converter on dir and expects code, with the data file name (in
+// dir; "" for none) and reason; a converter whose opening failed converts
+// nothing.
+void ExpectOpening(const DataDir &dir, const char *from, const char *to, uint32_t flags,
+                   int32_t code, const std::string &name, const std::string &reason);
+
 // The bytes of a file.
 Bytes ReadFile(const std::string &path);
 

@@ -17,9 +17,9 @@ const Case kCases[] = {
     {"gbk", "gbk", Encoding::Gbk, Encoding::Gbk, 0, "gbk-to-big5.cod", 23940},
     {"big5", "big5", Encoding::Big5, Encoding::Big5, 0, "big5-to-gbk.cod", 19782},
     {"gb2312", "big5", Encoding::Gb2312, Encoding::Big5, DRAVON_BY_CHAR, "dravongb.cod",
-     29999},
+     8836},
     {"big5", "gb2312", Encoding::Big5, Encoding::Gb2312, DRAVON_BY_CHAR, "dravonbg.cod",
-     29999},
+     14758},
     {"big5", "big5", Encoding::Big5, Encoding::Big5, DRAVON_BY_CHAR, nullptr, 0},
 };
 const size_t kCaseCount = std::size(kCases);

@@ -55,7 +55,7 @@ case $kind in
       case $name in
         libdravon$major) wants=('libc6 \(>= [0-9.]+\)') ;;
         libdravon-dev) wants=("$same") ;;
-        dravon-conv) wants=("$same" 'libc6 \(>= [0-9.]+\)' 'libstdc\+\+6 \(>= [0-9.]+\)') ;;
+        dravon-conv) wants=("$same" 'libc6 \(>= [0-9.]+\)') ;;
         python3-dravon) wants=("$same" "dravon-conv \\(= $version\\)" python3) ;;
         *) fail "no expectations for the package $name" ;;
       esac
@@ -63,6 +63,10 @@ case $kind in
       for want in "${wants[@]}"; do
         grep -Eq "(^|, )$want(,|$)" <<<"$depends" || fail "$name: Depends: '$depends' lacks /$want/"
       done
+      # The library and the command carry their C++ runtime, which a start
+      # would otherwise spend longer loading than converting a small file.
+      ! grep -Eq 'libstdc\+\+|libgcc-s' <<<"$depends" ||
+        fail "$name: Depends: '$depends' names the shared C++ runtime"
       dpkg-deb -c "$package" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' >"$work/lists/$name"
       dpkg-deb -x "$package" "$work/root"
     done

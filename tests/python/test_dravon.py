@@ -49,6 +49,11 @@ class Module(unittest.TestCase):
         # By character: the library's scan with its own two tables.
         self.assertEqual(dravon.convert(b"\xd6\xd0\xd6", "gb2312", "big5", by_char=True),
                          "中".encode("cp950") + b"\xd6")
+        with dravon.Converter("gb2312", "big5") as converter:
+            read, index = converter.phrase_index
+        self.assertTrue(read and index.endswith("phrases-gb-big5.idx"), index)
+        with dravon.Converter("gb2312", "big5", by_char=True) as converter:
+            self.assertEqual(converter.phrase_index, (False, ""))
 
     def test_a_finding_function_that_raises_stops_the_call(self):
         def fail(finding):
@@ -71,8 +76,21 @@ class Module(unittest.TestCase):
                 pass
             with self.assertRaises(dravon.Error) as caught:
                 dravon.Converter("gbk", "big5", tables=empty)
-            self.assertEqual(caught.exception.reason, "the table file holds no records")
+            self.assertEqual(caught.exception.code, dravon.ERROR_DATA_DAMAGED)
+            self.assertEqual(caught.exception.reason,
+                             "holds no records where its layout needs 23,940")
             self.assertTrue(caught.exception.path.endswith("gbk-to-big5.cod"))
+            # Refused without waiting for a writer, or for what a link
+            # names.
+            os.remove(os.path.join(empty, "gbk-to-big5.cod"))
+            os.mkfifo(os.path.join(empty, "gbk-to-big5.cod"))
+            os.symlink("nowhere", os.path.join(empty, "dravongb.cod"))
+            for by_char, reason in ((False, "not a regular file"),
+                                    (True, "a symbolic link to nothing")):
+                with self.assertRaises(dravon.Error) as caught:
+                    dravon.Converter("gb2312", "big5", tables=empty, by_char=by_char)
+                self.assertEqual((caught.exception.code, caught.exception.reason),
+                                 (dravon.ERROR_DATA_READ, reason))
         self.assertEqual(dravon.encodings()[0], ["gb2312", "euc-cn", "gb"])
 
     def test_the_command(self):

@@ -37,6 +37,12 @@ int StatusOfPath(const std::string &path, FileStatus &status)
     return 0;
 }
 
+bool NameExists(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
 int StatusOfFile(int fd, FileStatus &status)
 {
     struct stat st;

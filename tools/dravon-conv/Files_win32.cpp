@@ -55,6 +55,15 @@ int StatusOfPath(const std::string &path, FileStatus &status)
     return error;
 }
 
+bool NameExists(const std::string &path)
+{
+    // The attributes of a link itself, not of what it names.
+    if (GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
 int StatusOfFile(int fd, FileStatus &status)
 {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));

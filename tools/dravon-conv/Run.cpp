@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
+#include <cstring>
 #include <string>
 
 #include "Diagnostics.h"
@@ -43,7 +44,19 @@ struct {
     std::string fault;
     // The finding lines of --report listed and left out.
     uint64_t listed, unlisted;
+    // The data directory as the user typed it, and as the library opens it.
+    std::string dataDir, libraryDir;
 } gRun;
+
+// A path of the library's, which names its files by the directory it was
+// given, as the user typed it.
+std::string AsTyped(const char *path)
+{
+    const std::string &library = gRun.libraryDir;
+    if (std::strncmp(path, library.c_str(), library.size()) == 0)
+        return gRun.dataDir + (path + library.size());
+    return path;
+}
 
 constexpr uint32_t Bit(int32_t kind)
 {
@@ -197,11 +210,11 @@ bool PrepareRun(const Options &options, uint64_t total)
     const char *to = CanonicalName(options.to);
     const uint32_t flags = options.byChar ? DRAVON_BY_CHAR : 0;
     // A copy by character reads no table, and looks for none.
-    std::string dir = options.tablesDir != nullptr ? options.tablesDir : "";
+    std::string &dir = gRun.dataDir, &libraryDir = gRun.libraryDir;
+    dir = options.tablesDir != nullptr ? options.tablesDir : "";
     const char *table = dravon_table_file(from, to, flags);
     if (table != nullptr && !FindDataDir(table, options.tablesDir, dir))
         return false;
-    std::string libraryDir;
     if (!LibraryPath(dir, libraryDir)) {
         Complain(dir, "the library cannot open a directory whose name the system's code "
                       "page cannot write");
@@ -209,10 +222,7 @@ bool PrepareRun(const Options &options, uint64_t total)
     }
     const int32_t code = dravon_open(&gConverter, from, to, libraryDir.c_str(), flags);
     if (code != DRAVON_OK) {
-        std::string path = dravon_error_path(gConverter);
-        // The library names its files by the directory it was given.
-        if (path.compare(0, libraryDir.size(), libraryDir) == 0)
-            path = dir + path.substr(libraryDir.size());
+        const std::string path = AsTyped(dravon_error_path(gConverter));
         const std::string reason = dravon_error_reason(gConverter);
         Complain(path.empty() ? kProgram : path,
                  reason.empty() ? dravon_strerror(code) : reason);
@@ -270,6 +280,19 @@ bool ConvertInput(int fd, const char *file, bool inPlace, Output &output)
     return true;
 }
 
+// Whether phrases decided the characters with several counterparts, or
+// the data directory held no phrase index; nothing where none is read.
+void PrintPhrases()
+{
+    const char *index = "";
+    const int32_t read = dravon_phrase_index(gConverter, &index);
+    if (read == 1)
+        Print(Format("%s: phrases from %s\n", kProgram, AsTyped(index).c_str()));
+    else if (read == 0 && *index != '\0')
+        Print(Format("%s: no phrase index %s: converted character by character\n",
+                     kProgram, AsTyped(index).c_str()));
+}
+
 void FinishRun()
 {
     HideProgress();
@@ -278,10 +301,12 @@ void FinishRun()
             Print(Format("%s: listed the first %" PRIu64 " lines, %" PRIu64
                          " more not listed (--report-lines=all lists them all)\n",
                          kProgram, gRun.listed, gRun.unlisted));
-        if (gRun.options->byChar)
+        if (gRun.options->byChar) {
             PrintReport(gTally);
-        else
+        } else {
             PrintTotals(gTotals, gRun.sides);
+            PrintPhrases();
+        }
     }
     dravon_close(&gConverter);
 }

@@ -32,6 +32,9 @@ struct FileStatus {
 // symbolic links.
 int StatusOfPath(const std::string &path, FileStatus &status);
 int StatusOfFile(int fd, FileStatus &status);
+// Whether anything stands under the name: a file, or a link, also one to
+// nothing or in a loop; false only when the name is absent.
+bool NameExists(const std::string &path);
 
 // A descriptor for reading path, or -1 with errno set.
 int OpenForReading(const std::string &path);

@@ -1,6 +1,5 @@
 #include "TableSearch.h"
 
-#include <cerrno>
 #include <vector>
 
 #include "Diagnostics.h"
@@ -36,16 +35,9 @@ bool FindDataDir(const char *tableFile, const char *tablesDir, std::string &dir)
 {
     std::string looked;
     for (const Place &place : PlacesToLook(tablesDir)) {
-        const std::string path = place.dir + kPathSeparator + tableFile;
-        FileStatus status;
-        const int error = StatusOfPath(path, status);
-        if (error != ENOENT) {
-            // The library opens anything fopen opens; what is no file
-            // is said here, by what it is.
-            if (error == 0 && status.kind != FileStatus::Regular) {
-                Complain(path, "not a regular file");
-                return false;
-            }
+        // Whatever stands under the name, a link to nothing or a FIFO as
+        // well as the file: the library says what is wrong with it.
+        if (NameExists(place.dir + kPathSeparator + tableFile)) {
             dir = place.dir;
             return true;
         }

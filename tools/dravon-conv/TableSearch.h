@@ -12,9 +12,10 @@ namespace dravon::conv {
 // the directory of the command (where a build puts the tables beside what
 // it built, and the Windows zip holds them).  An explicit directory is the
 // only place looked in, so a wrong one is an error rather than a quiet
-// fallback.  False, after a message naming the file and every place
-// looked, when none has it, or naming its path when it is not a regular
-// file.
+// fallback.  A place where the name stands for anything (a FIFO, a link to
+// nothing) holds it: opening the converter says what is wrong with it.
+// False, after a message naming the file and every place looked, when none
+// has it.
 bool FindDataDir(const char *tableFile, const char *tablesDir, std::string &dir);
 
 }  // namespace dravon::conv

@@ -13,7 +13,8 @@ For each direction it writes three files into data/:
 - phrases-DIR.idx: the same with the lookup tables dravon-conv would
   otherwise build from it, so that loading is one read (data/README.md).
 - doubtful-DIR.txt: for --report, one line per character with several
-  counterparts: its code in hex, a tab, and "后 -> 後 (also 后)" in UTF-8.
+  counterparts: its code in hex, a tab, and "后 -> 後 (also 后)" in UTF-8;
+  the last line "# end: N notes" counts them, so that a cut file shows.
 
 GB2312 to Big5 follows OpenCC's s2tw: STPhrases, then TWVariants where
 CP950 holds the Taiwan form, except in the phrases of TWVariantsPhrases.
@@ -391,7 +392,8 @@ def main():
             with open(os.path.join(args.out, name % direction), "wb") as f:
                 f.write(data)
         write("phrases-%s.txt", header + b"".join(lines))
-        write("doubtful-%s.txt", header + "".join(r + "\n" for r in report).encode("utf-8"))
+        write("doubtful-%s.txt", header + "".join(r + "\n" for r in report).encode("utf-8")
+              + b"# end: %d notes\n" % len(report))
         # The word model's costs and the notice of Traditional input, as
         # the reference model computes them from these phrases.
         model = wordmodel.Model(direction, data=args.data, phrases=os.path.join(
