@@ -45,22 +45,49 @@ template <int kLane>
 
 // A vector always starts a character.  Its bytes from 0x80 up are taken
 // as pairs by the rule of runs, which holds while every lead byte's next
-// byte is from 0x80 up too: a lead byte with another, and one whose pair
-// is not plain, ends the vector's part that is converted by the rule.  A
-// lead byte last in the vector is left to the next, which starts with it.  A lane
-// holds at most one lead byte, first or second in it; it looks up the
-// pair that byte starts (the lane itself, or shifted by a byte), and the
-// plain pair replaces the input's bytes where they stand.
+// byte is from 0x80 up too: the vector's part converted by that rule ends
+// at the first lead byte that is followed by a byte below 0x80 (its pair
+// is then taken alone) or whose pair is not plain.  A lead byte last in
+// the vector is left to the next, which starts with it.  A lane holds at
+// most one lead byte, first or second in it; it looks up the pair that
+// byte starts (the lane itself, or shifted by a byte), and the plain pair
+// replaces the input's bytes where they stand.
 PlainFound ScanPlainSse2(const unsigned char *in, size_t n, unsigned char *out,
                          const uint16_t *plain, Position &at)
 {
-    if (plain == nullptr)
-        return ScanPlainPortable(in, n, out, plain, at);
     uint64_t line = at.line, column = at.column;
     uint64_t pairs = 0;
     size_t i = 0, runStart = 0;
     const __m128i floor = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i lineFeed = _mm_set1_epi8('\n');
+    if (plain == nullptr) {
+        // Single bytes only, up to the first byte from 0x80.
+        while (n - i >= kVector) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), v);
+            const unsigned high = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, floor), v)));
+            const size_t limit =
+                high == 0 ? kVector : static_cast<size_t>(__builtin_ctz(high));
+            const unsigned feeds =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeed))) &
+                ((1u << limit) - 1);
+            if (feeds == 0) {
+                column += limit;
+            } else {
+                line += Count(feeds);
+                column = limit - static_cast<unsigned>(31 - __builtin_clz(feeds));
+            }
+            i += limit;
+            if (high != 0) {
+                at = Position{line, column};
+                return PlainFound{i, i, 0};
+            }
+        }
+        at = Position{line, column};
+        const PlainFound tail = ScanPlainPortable(in + i, n - i, out + i, plain, at);
+        return PlainFound{i + tail.bytes, i + tail.runStart, 0};
+    }
     const __m128i firstBits = _mm_setr_epi16(1, 4, 16, 64, 256, 1024, 4096, 16384);
     const __m128i secondBits =
         _mm_setr_epi16(2, 8, 32, 128, 512, 2048, 8192, static_cast<short>(0x8000));
