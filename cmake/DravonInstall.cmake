@@ -73,6 +73,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/dravongb.cod ${PROJECT_SOURCE_DIR}/data
   ${PROJECT_SOURCE_DIR}/data/gbk-to-big5.cod ${PROJECT_SOURCE_DIR}/data/big5-to-gbk.cod
   ${PROJECT_SOURCE_DIR}/data/phrases-gb-big5.idx ${PROJECT_SOURCE_DIR}/data/phrases-big5-gb.idx
   ${PROJECT_SOURCE_DIR}/data/doubtful-gb-big5.txt ${PROJECT_SOURCE_DIR}/data/doubtful-big5-gb.txt
+  ${PROJECT_SOURCE_DIR}/data/unicode-gbk.txt ${PROJECT_SOURCE_DIR}/data/unicode-cp950.txt
   ${DRAVON_NOTICE}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/dravon COMPONENT conv)
 

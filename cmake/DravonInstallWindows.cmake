@@ -20,6 +20,8 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/data/phrases-big5-gb.idx
   ${PROJECT_SOURCE_DIR}/data/doubtful-gb-big5.txt
   ${PROJECT_SOURCE_DIR}/data/doubtful-big5-gb.txt
+  ${PROJECT_SOURCE_DIR}/data/unicode-gbk.txt
+  ${PROJECT_SOURCE_DIR}/data/unicode-cp950.txt
   DESTINATION .)
 
 if(MINGW)

@@ -5,7 +5,9 @@
 // counts for the input in any pieces as at once, its findings in the order
 // of their places and so the same report, which for well-formed data are
 // the model's: a plain reading of the encodings' structure with the word
-// model's decisions, or the library's scan for --by-char.
+// model's decisions, or the library's scan for --by-char.  UTF-8 on
+// either side is run with the shipped data, on text made of UTF-8 and of
+// what is none: the same in any pieces, and valid UTF-8 whole in and out.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 
@@ -289,6 +292,101 @@ Bytes PhraseText(const Bytes &from)
     return text;
 }
 
+// The conversions with UTF-8, opened once with the shipped data.
+struct Utf8Case {
+    const char *from;
+    const char *to;
+    dravon_converter *converter;
+} gUtf8[] = {
+    {"zh_CN.UTF-8", "zh_TW.UTF-8", nullptr}, {"zh_TW.UTF-8", "zh_CN.UTF-8", nullptr},
+    {"zh_CN.UTF-8", "big5", nullptr},        {"zh_TW.UTF-8", "gb2312", nullptr},
+    {"zh_TW.UTF-8", "gbk", nullptr},         {"gbk", "zh_TW.UTF-8", nullptr},
+    {"big5", "zh_CN.UTF-8", nullptr},
+};
+
+// Text of UTF-8 input: each input byte picks a character (ASCII, hanzi of
+// several counterparts and of one, what the legacy side lacks, emoji, a
+// BOM), a line feed, or bytes that are no UTF-8 (a stray byte, an
+// overlong form, a surrogate, a lead without its continuation).
+Bytes Utf8Text(const Bytes &from)
+{
+    static const char *const kPieces[] = {
+        "a",        "\n",           "发",   "后",   "里",           "台",
+        "头",       "系",           "统",   "现",   "說",           "發",
+        "後",       "裡",           "臺",   "妳",   "酶",           "①",
+        "é",        "の",           "😀",    "𠀀",   "\xEF\xBB\xBF", "\xFF",
+        "\xC0\xAF", "\xED\xA0\x80", "\xE5", "\x80", "\xF0\x9F"};
+    Bytes text;
+    for (const unsigned char b : from) {
+        const char *piece = kPieces[b % std::size(kPieces)];
+        text.insert(text.end(), piece, piece + std::strlen(piece));
+    }
+    return text;
+}
+
+// Whether bytes are valid UTF-8, by the code points each sequence forms.
+bool ValidUtf8(const Bytes &bytes)
+{
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned b = bytes[i];
+        const size_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+        if (n == 0 || i + n > bytes.size())
+            return false;
+        uint32_t c = n == 1 ? b : b & (0x7Fu >> n);
+        for (size_t k = 1; k < n; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            c = c << 6 | (bytes[i + k] & 0x3F);
+        }
+        const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+void FuzzUtf8(FuzzedDataProvider &input)
+{
+    Utf8Case &c = gUtf8[input.ConsumeIntegralInRange<size_t>(0, std::size(gUtf8) - 1)];
+    if (c.converter == nullptr)
+        Check(dravon_open(&c.converter, c.from, c.to, DRAVON_SHIPPED_DATA, 0) ==
+                  DRAVON_OK,
+              "a UTF-8 conversion does not open with the shipped data");
+    std::vector<size_t> cuts(input.ConsumeIntegralInRange<size_t>(0, 16));
+    for (size_t &cut : cuts)
+        cut = input.ConsumeIntegral<uint16_t>();
+    const Bytes raw = input.ConsumeRemainingBytes<unsigned char>();
+    const bool utf8In = std::strncmp(c.from, "zh_", 3) == 0;
+    const Bytes text = utf8In ? Utf8Text(raw) : raw;
+    const size_t n = text.size();
+    for (size_t &cut : cuts)
+        cut %= n + 1;
+    std::sort(cuts.begin(), cuts.end());
+
+    const Run whole = model::ConvertInPieces(c.converter, text, {});
+    Check(whole.code == DRAVON_OK, "the converter did not read what its room holds");
+    Check(whole.counts.bytes == n, "the converter counts other bytes than it read");
+    Check(model::ConvertInPieces(c.converter, text, cuts) == whole,
+          "the converter in pieces differs from the whole");
+    if (n <= 96) {
+        for (size_t cut = 0; cut <= n; ++cut)
+            Check(model::ConvertInPieces(c.converter, text, {cut}) == whole,
+                  "the converter differs with a piece's end");
+        std::vector<size_t> bytes;
+        for (size_t k = 1; k < n; ++k)
+            bytes.push_back(k);
+        Check(model::ConvertInPieces(c.converter, text, bytes) == whole,
+              "the converter differs a byte at a time");
+    }
+    const bool utf8Out = std::strncmp(c.to, "zh_", 3) == 0;
+    if (utf8In && utf8Out && ValidUtf8(text))
+        Check(ValidUtf8(whole.output), "valid UTF-8 gives invalid UTF-8");
+    if (utf8In && utf8Out)
+        Check(whole.counts.findings[DRAVON_FINDING_SQUARE] == 0,
+              "UTF-8 output has a square");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -298,6 +396,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     gDir = pattern;
     std::atexit([] {
         dravon_close(&gOpened.converter);
+        for (Utf8Case &c : gUtf8)
+            dravon_close(&c.converter);
         std::filesystem::remove_all(gDir);
     });
     gIndex[0] = ReadFile(std::string(DRAVON_FIXTURE_DATA) + "/phrases-gb-big5.idx");
@@ -346,6 +446,10 @@ void CheckPlainScans(const Bytes &text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
+    if (input.ConsumeIntegralInRange<int>(0, 3) == 0) {
+        FuzzUtf8(input);
+        return 0;
+    }
     const model::Case &c =
         model::kCases[input.ConsumeIntegralInRange<size_t>(0, model::kCaseCount - 1)];
     const bool byChar = (c.flags & DRAVON_BY_CHAR) != 0;

@@ -4,7 +4,9 @@
  * at a time, a converter reads a stream of any size, given in pieces of
  * any size: GB2312 and GBK input as GBK (code page 936), Big5 input as
  * code page 950, each by its encoding's structure, so that a byte that is
- * no character is copied and never shifts what follows; runs of Chinese
+ * no character is copied and never shifts what follows; UTF-8 of either
+ * script (zh_CN.UTF-8 Simplified, zh_TW.UTF-8 Traditional) on either side,
+ * converted as the legacy encoding of its script is; runs of Chinese
  * characters converted by phrases where a character has several
  * counterparts; a character the output side lacks written as that side's
  * white square; and what it saw told by line and column through a
@@ -43,7 +45,8 @@ typedef struct dravon_converter dravon_converter;
 /* An encoding name that dravon_encoding_names does not list. */
 #define DRAVON_ERROR_ENCODING (-3)
 /* Two known encodings this converter does not convert between, such as
- * gbk with DRAVON_BY_CHAR. */
+ * gbk with DRAVON_BY_CHAR, or UTF-8 and an encoding of the same script
+ * (an encoding change, not a script change). */
 #define DRAVON_ERROR_PAIR (-4)
 /* A data file the conversion needs is not in the data directory. */
 #define DRAVON_ERROR_DATA_MISSING (-5)
@@ -64,12 +67,17 @@ typedef struct dravon_converter dravon_converter;
 #define DRAVON_NO_PHRASES 2u
 
 /* Kinds of finding. */
-/* Bytes that are no character of the input encoding, copied unchanged. */
+/* Bytes that are no character of the input encoding, copied unchanged;
+ * in UTF-8 input, a byte or the longest start of a sequence that is no
+ * UTF-8 (a stray byte, an overlong form, a surrogate, a sequence cut at
+ * the end). */
 #define DRAVON_FINDING_NOT_CHAR 0
 /* A GB18030 four-byte sequence, which GBK lacks, copied unchanged. */
 #define DRAVON_FINDING_FOUR_BYTE 1
 /* A character the output side lacks, written as its white square (not
- * told where a phrase wrote something else). */
+ * told where a phrase wrote something else).  UTF-8 output writes no
+ * square: it writes the right character, and a character of UTF-8 input
+ * that the legacy side lacks passes unchanged. */
 #define DRAVON_FINDING_SQUARE 2
 /* A GBK character outside GB2312 in input labelled GB2312, converted to
  * Big5. */
@@ -170,7 +178,8 @@ DRAVON_API const char *DRAVON_CALL dravon_table_file(const char *from, const cha
  * and never again; one that is not a regular file (a FIFO, a device) is
  * refused without waiting for it, with DRAVON_ERROR_DATA_READ, as are a
  * symbolic link to nothing and a loop of links.  A table holds exactly the
- * records of its layout.  Whenever memory allows, *converter is set,
+ * records of its layout.  With UTF-8 on a side it also reads
+ * "unicode-gbk.txt" and, for UTF-8 output, "unicode-cp950.txt".  Whenever memory allows, *converter is set,
  * also on failure, so that dravon_error_path and dravon_error_reason can say more; close
  * it in any case.  A converter whose opening failed converts nothing: its calls return
  * the same error. */
@@ -204,7 +213,8 @@ DRAVON_API int32_t DRAVON_CALL dravon_set_findings(dravon_converter *converter,
 /* The most bytes that converting n more bytes of the current stream and
  * then finishing it may write.  For GB2312, GBK and Big5 on both sides
  * the output has exactly the input's length, so this is n and what the
- * converter holds. */
+ * converter holds; with UTF-8 on a side, twice n and four times what it
+ * holds. */
 DRAVON_API size_t DRAVON_CALL dravon_max_output(const dravon_converter *converter,
                                                 size_t n);
 
@@ -259,6 +269,11 @@ DRAVON_API const char *DRAVON_CALL dravon_error_reason(const dravon_converter *c
 #define DRAVON_LOOKS_BIG5 2
 /* Labelled big5: the other way round. */
 #define DRAVON_LOOKS_GBK 3
+/* Labelled UTF-8 (zh_CN.UTF-8 or zh_TW.UTF-8), the sample has no UTF-8
+ * sequence of more than one byte but characters that are common ones as
+ * code page 950 (DRAVON_LOOKS_BIG5) or GBK (DRAVON_LOOKS_GBK) reads them,
+ * the more common reading; characters and common are then zero, and
+ * other_characters and other_common those of that reading. */
 
 typedef struct dravon_label_check {
     /* DRAVON_LOOKS_* */

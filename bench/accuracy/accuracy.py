@@ -12,6 +12,13 @@ Big5 to GB2312: T itself is converted, and compared with OpenCC's tw2s
 conversion of it (there is no human-written simplified counterpart of the
 same text; this is agreement with OpenCC, not accuracy).
 
+Simplified UTF-8 to Traditional UTF-8 (--utf8): on the same lines, the
+score and the characters where it writes another character than the
+GB2312 path that CP950 also writes (there should be none); then on every
+line whose simplified form has the human text's length, whatever GB2312
+and CP950 write, the score beside OpenCC's on the same UTF-8 text, and the
+score on the lines GB2312 or CP950 cannot write alone.
+
 Each converter is a command reading standard input and writing standard
 output; {dir} in it is replaced by the direction, gb-big5 or big5-gb.
 """
@@ -102,10 +109,39 @@ def score(reference, output, name=None):
     return total, right
 
 
-def measure(lines, systems, openccs, gb, gbk, b5):
+def measure_utf8(lines, simplified, keep, default_out, utf8, openccs, b5):
+    """Simplified UTF-8 to Traditional: results as measure's, and how many
+    Han characters of the kept lines it writes otherwise than the GB2312
+    path although CP950 writes both."""
+    results = {}
+    ref = [lines[k] for k in keep]
+    simp = [simplified[k] for k in keep]
+    out = run(utf8, ("\n".join(simp) + "\n").encode()).decode().split("\n")
+    results[("gb-big5", "dravon-conv UTF-8")] = score(ref, out, "dravon-conv UTF-8")
+    differ = both = 0
+    for r, u, d in zip(ref, out, default_out):
+        for a, x, y in zip(r, u, d):
+            if han(a) and b5.encode(x) is not None:
+                both += 1
+                differ += x != y
+    every = [k for k, (t, s) in enumerate(zip(lines, simplified)) if len(s) == len(t)]
+    outside = [k for k in every if k not in set(keep)]
+    for label, ks in (("all lines", every), ("lines GB2312 or CP950 lacks", outside)):
+        ref_all = [lines[k] for k in ks]
+        simp_all = [simplified[k] for k in ks]
+        got = run(utf8, ("\n".join(simp_all) + "\n").encode()).decode().split("\n")
+        results[("utf-8", "dravon-conv UTF-8, " + label)] = score(ref_all, got)
+        for name, program in openccs:
+            results[("utf-8", "%s s2tw, %s" % (name, label))] = score(
+                ref_all, opencc("s2tw.json", simp_all, program))
+    return results, differ, both
+
+
+def measure(lines, systems, openccs, gb, gbk, b5, utf8=None):
     """Scores by direction and converter.  systems: (name, command) of
     commands converting bytes; openccs: (name, program) of OpenCC
-    builds, given UTF-8."""
+    builds, given UTF-8; utf8, when given, the command converting
+    Simplified UTF-8 to Traditional."""
     results = {}
     simplified = opencc("t2s.json", lines)
     keep = [k for k, (t, s) in enumerate(zip(lines, simplified))
@@ -114,9 +150,17 @@ def measure(lines, systems, openccs, gb, gbk, b5):
     ref = [lines[k] for k in keep]
     simp = [simplified[k] for k in keep]
     gb_input = b"".join(gb.encode(s) + b"\n" for s in simp)
+    outputs = {}
     for name, command in systems:
         out = b5.decode(run(command.replace("{dir}", "gb-big5"), gb_input)).split("\n")
+        outputs[name] = out
         results[("gb-big5", name)] = score(ref, out, name)
+    differ = None
+    if utf8:
+        more, differ, both = measure_utf8(lines, simplified, keep,
+                                          outputs["dravon-conv default"], utf8, openccs, b5)
+        results.update(more)
+        differ = (differ, both)
     for name, program in openccs:
         for config in ("s2t", "s2tw"):
             label = "%s %s" % (name, config)
@@ -140,7 +184,7 @@ def measure(lines, systems, openccs, gb, gbk, b5):
     for name, command in systems[1:]:  # --by-char reads GB2312 only
         out = b5.decode(run(command.replace("{dir}", "gb-big5"), gbk_input)).split("\n")
         results[("gbk-trad", name)] = score(trad, out, name + " (GBK traditional)")
-    return results, len(keep), len(lines)
+    return results, len(keep), len(lines), differ
 
 
 def main():
@@ -157,6 +201,9 @@ def main():
     parser.add_argument("--opencc", action="append", default=[], metavar="NAME=PROGRAM",
                         help="another OpenCC build to score beside the one on PATH, "
                              "which makes the references")
+    parser.add_argument("--utf8", metavar="COMMAND",
+                        help="also score a command converting Simplified UTF-8 to "
+                             "Traditional UTF-8")
     parser.add_argument("--confusions", type=int, default=0, metavar="N",
                         help="also list the N commonest wrong characters of each "
                              "converter, GB2312 to Big5")
@@ -175,8 +222,12 @@ def main():
         path = os.path.join(args.work, "corpus", part + ".txt")
         with open(path, encoding="utf-8") as f:
             lines = [line.rstrip("\n") for line in f]
-        results, kept, total = measure(lines, systems, openccs, gb, gbk, b5)
+        results, kept, total, differ = measure(lines, systems, openccs, gb, gbk, b5,
+                                               args.utf8)
         print("%s: %d of %d lines" % (part, kept, total))
+        if differ is not None:
+            print("  UTF-8 writes otherwise than the GB2312 path: %d of the %d Han "
+                  "characters that CP950 writes" % differ)
         for (direction, name), (n, right) in results.items():
             print("  %-8s %-32s %8d Han characters, %7d wrong, %7.3f%%"
                   % (direction, name, n, n - right, 100.0 * right / n))

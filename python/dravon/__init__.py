@@ -1,14 +1,18 @@
-"""Chinese text between GB2312 or GBK and Big5 with the dravon library.
+"""Chinese text between Simplified (GB2312, GBK, UTF-8) and Traditional
+(Big5, UTF-8) with the dravon library.
 
 The library's converter (dravon_converter.h) through ctypes: GB2312 and
 GBK input read as GBK, Big5 input as code page 950, each by its
-encoding's structure; runs of Chinese characters converted by phrases
+encoding's structure, and UTF-8 of either script ("zh_CN.UTF-8"
+Simplified, "zh_TW.UTF-8" Traditional) as the legacy encoding of its
+script is; runs of Chinese characters converted by phrases
 where a character has several counterparts; a character the other side
 lacks written as that side's white square; and findings told by line
 and column.
 
     import dravon
     big5 = dravon.convert(gb_bytes, "gb2312", "big5")
+    traditional = dravon.convert(text.encode(), "zh_CN.UTF-8", "zh_TW.UTF-8").decode()
 
     with dravon.Converter("gb2312", "big5", findings=print) as c:
         for piece in pieces:
@@ -37,6 +41,7 @@ __all__ = ["Converter", "Counts", "Error", "Finding", "KINDS", "LabelCheck", "ch
 
 OK = 0
 ERROR_ENCODING = -3
+ERROR_PAIR = -4
 ERROR_DATA_MISSING = -5
 ERROR_DATA_READ = -6
 ERROR_DATA_DAMAGED = -7

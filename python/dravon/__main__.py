@@ -27,7 +27,9 @@ def refuse(name, sample, label):
 
 def main():
     parser = argparse.ArgumentParser(prog="python3 -m dravon",
-                                     description="GB2312 or GBK <-> Big5 with the dravon library")
+                                     description="Simplified (GB2312, GBK, zh_CN.UTF-8) <-> "
+                                                 "Traditional (Big5, zh_TW.UTF-8) with the "
+                                                 "dravon library")
     parser.add_argument("-f", "--from-code", required=True, help="encoding of the input")
     parser.add_argument("-t", "--to-code", required=True, help="encoding of the output")
     parser.add_argument("--tables", help="read the tables and phrase data from DIR")

@@ -20,6 +20,12 @@ int32_t Describe(Encoding from, Encoding to, uint32_t flags, const char *dataDir
     c.dataDir = dataDir;
     const bool gbInput = IsGbSide(from);
     c.copy = gbInput == IsGbSide(to);
+    c.utf8In = IsUtf8(from);
+    c.utf8Out = IsUtf8(to);
+    // UTF-8 to a side of its own script is an encoding change, and
+    // dravon.h's scan knows GB2312 and Big5 only.
+    if ((c.utf8In || c.utf8Out) && (c.copy || c.byChar))
+        return DRAVON_ERROR_PAIR;
     c.phraseFile = nullptr;
     c.doubtfulFile = nullptr;
     c.inSquare = gbInput ? kGbSquare : kBig5Square;

@@ -39,6 +39,14 @@ struct Conversion {
     const char *phraseFile;
     const char *doubtfulFile;
 
+    // UTF-8 on a side: read as GBK or code page 950 by the characters of
+    // the Unicode side of its script (unicodeFiles, both of which a
+    // conversion with UTF-8 reads), written from the characters of the
+    // other's.  Every other choice is that of the legacy conversion
+    // between the sides' scripts.
+    bool utf8In;
+    bool utf8Out;
+
     // The input side's square, which stays itself, and the output side's.
     uint16_t inSquare;
     uint16_t outSquare;
@@ -50,7 +58,12 @@ struct Conversion {
     std::string PathOf(const char *fileName) const;
 };
 
-// The result of Describe, a DRAVON_* code.
+// The Unicode sides of GBK and of code page 950, for UTF-8.
+constexpr const char *kUnicodeGbkFile = "unicode-gbk.txt";
+constexpr const char *kUnicodeCp950File = "unicode-cp950.txt";
+
+// The result of Describe, a DRAVON_* code: DRAVON_ERROR_PAIR also for a
+// pair with UTF-8 that changes no script, or UTF-8 with DRAVON_BY_CHAR.
 int32_t Describe(Encoding from, Encoding to, uint32_t flags, const char *dataDir,
                  Conversion &conversion);
 

@@ -1,5 +1,6 @@
 #include "converter/Converter.h"
 
+#include <algorithm>
 #include <new>
 
 #include "converter/DataFiles.h"
@@ -53,8 +54,31 @@ int32_t dravon_converter::Open(const char *from, const char *to, const char *dat
         MarkDoubtful(*map_, *phrases_, doubtful_);
         phrases = phrases_.get();
     }
+    if (!conversion_.utf8In && !conversion_.utf8Out) {
+        stream_ = std::make_unique<CharStream>(conversion_, *map_, phrases, doubtful_,
+                                               findings, counts);
+        return DRAVON_OK;
+    }
+    // The input's side for its characters and what UTF-8 writes where the
+    // table writes the square, the output's for its characters.
+    const bool gbInput = IsGbSide(conversion_.from);
+    const char *const sides[2] = {gbInput ? kUnicodeGbkFile : kUnicodeCp950File,
+                                  gbInput ? kUnicodeCp950File : kUnicodeGbkFile};
+    for (int side = 0; side < (conversion_.utf8Out ? 2 : 1); ++side) {
+        const std::string path = conversion_.PathOf(sides[side]);
+        std::vector<unsigned char> bytes;
+        std::string reason;
+        if (!ReadDataFile(path, bytes, data))
+            return failed();
+        if (!ReadUnicodeSide(bytes, side == 0, conversion_, *map_, unicode_, reason)) {
+            data = DataError{DRAVON_ERROR_DATA_DAMAGED, path, reason};
+            return failed();
+        }
+    }
+    utf8_ = std::make_unique<Utf8Stream>(conversion_, *map_, unicode_, findings, counts);
     stream_ = std::make_unique<CharStream>(conversion_, *map_, phrases, doubtful_,
-                                           findings, counts);
+                                           utf8_->InnerFindings(), utf8_->InnerCounts());
+    utf8_->Attach(*stream_);
     return DRAVON_OK;
 }
 
@@ -67,6 +91,8 @@ size_t dravon_converter::Held() const
 
 size_t dravon_converter::MaxOutput(size_t n) const
 {
+    if (utf8_ != nullptr)
+        return finished_ ? (n > SIZE_MAX / 2 ? SIZE_MAX : 2 * n) : utf8_->MaxOutput(n);
     const size_t held = Held();
     return n > SIZE_MAX - held ? SIZE_MAX : n + held;
 }
@@ -76,6 +102,8 @@ void dravon_converter::StartStream()
     counts = dravon_counts{};
     if (byChar_ != nullptr)
         byChar_->Start();
+    else if (utf8_ != nullptr)
+        utf8_->Start();
     else
         stream_->Start();
     finished_ = false;
@@ -88,15 +116,20 @@ int32_t dravon_converter::Convert(const unsigned char *&in, size_t &inSize,
         StartStream();
     int32_t result = DRAVON_OK;
     size_t n = inSize;
-    const size_t held = Held();
-    if (outSize < held || outSize - held < n) {
-        n = outSize > held ? outSize - held : 0;
-        result = DRAVON_ERROR_OUTPUT_ROOM;
+    // Output is at most growth times the input, after what is held; one
+    // byte more writes at most one byte more than what is held may.
+    const size_t held = MaxOutput(0);
+    const size_t growth = utf8_ != nullptr ? 2 : 1;
+    if (outSize < held || (outSize - held) / growth < n) {
+        n = outSize > held ? std::max<size_t>((outSize - held) / growth, 1) : 0;
+        n = std::min(n, inSize);
+        result = n == inSize ? DRAVON_OK : DRAVON_ERROR_OUTPUT_ROOM;
     }
     if (n == 0)
         return result;  // nothing held can be decided without more bytes
-    const size_t written =
-        byChar_ != nullptr ? byChar_->Feed(in, n, out) : stream_->Feed(in, n, out);
+    const size_t written = byChar_ != nullptr ? byChar_->Feed(in, n, out)
+                           : utf8_ != nullptr ? utf8_->Feed(in, n, out)
+                                              : stream_->Feed(in, n, out);
     in += n;
     inSize -= n;
     out += written;
@@ -106,11 +139,12 @@ int32_t dravon_converter::Convert(const unsigned char *&in, size_t &inSize,
 
 int32_t dravon_converter::Finish(unsigned char *&out, size_t &outSize)
 {
-    if (outSize < Held())
+    if (outSize < MaxOutput(0))
         return DRAVON_ERROR_OUTPUT_ROOM;
     if (!finished_) {
-        const size_t written =
-            byChar_ != nullptr ? byChar_->Finish(out) : stream_->Finish(out);
+        const size_t written = byChar_ != nullptr ? byChar_->Finish(out)
+                               : utf8_ != nullptr ? utf8_->Finish(out)
+                                                  : stream_->Finish(out);
         out += written;
         outSize -= written;
         finished_ = true;

@@ -16,6 +16,8 @@
 #include "converter/Doubtful.h"
 #include "converter/Findings.h"
 #include "converter/PhraseIndex.h"
+#include "converter/UnicodeSide.h"
+#include "converter/Utf8Stream.h"
 #include "dravon_converter.h"
 #include "tables/CharTbl.h"
 #include "tables/PairMap.h"
@@ -52,6 +54,9 @@ struct dravon_converter {
     std::unique_ptr<dravon::converter::PhraseIndex> phrases_;
     dravon::converter::Doubtful doubtful_;
     std::unique_ptr<dravon::converter::CharStream> stream_;
+    // UTF-8 on a side: around stream_.
+    dravon::converter::UnicodeSide unicode_;
+    std::unique_ptr<dravon::converter::Utf8Stream> utf8_;
     // DRAVON_BY_CHAR.
     std::unique_ptr<dravon::CharTbl> table_;
     std::unique_ptr<dravon::PairMap> pairMap_;

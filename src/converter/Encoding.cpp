@@ -12,9 +12,11 @@ struct Names {
 };
 
 constexpr Names kNames[] = {
-    {Encoding::Gb2312, "gb2312 euc-cn gb"},
-    {Encoding::Gbk, "gbk cp936"},
-    {Encoding::Big5, "big5 big-5 cp950"},
+    {Encoding::Gb2312, "gb2312 euc-cn gb zh_CN.GB2312"},
+    {Encoding::Gbk, "gbk cp936 zh_CN.GBK"},
+    {Encoding::Big5, "big5 big-5 cp950 zh_TW.Big5"},
+    {Encoding::Utf8Simplified, "zh_CN.UTF-8 zh_CN.utf8 zh-Hans"},
+    {Encoding::Utf8Traditional, "zh_TW.UTF-8 zh_TW.utf8 zh-Hant"},
 };
 
 char Lower(char c)
@@ -28,7 +30,7 @@ bool Listed(const char *name, const char *list)
     for (const char *word = list; *word != '\0';) {
         const char *n = name;
         const char *w = word;
-        while (*n != '\0' && *w != '\0' && *w != ' ' && Lower(*n) == *w) {
+        while (*n != '\0' && *w != '\0' && *w != ' ' && Lower(*n) == Lower(*w)) {
             ++n;
             ++w;
         }

@@ -141,6 +141,19 @@ void CheckLabel(Encoding label, const unsigned char *sample, size_t size,
     check.utf8_sequences = Utf8Sequences(sample, size);
 
     const bool bom = StartsWithBom(sample, size) && check.utf8_sequences > 0;
+    if (IsUtf8(label)) {
+        // Not UTF-8, and common characters under a legacy reading.
+        check.characters = check.common = 0;
+        const bool isBig5 = big5.common > gbk.common;
+        const Reading &legacy = isBig5 ? big5 : gbk;
+        check.other_characters = legacy.characters;
+        check.other_common = legacy.common;
+        if (check.utf8_sequences == 0 && legacy.common >= kLeastCommon) {
+            check.looks = isBig5 ? DRAVON_LOOKS_BIG5 : DRAVON_LOOKS_GBK;
+            check.strong = legacy.common >= kStrongCommon ? 1 : 0;
+        }
+        return;
+    }
     if (bom ||
         (check.utf8_sequences >= kLeastUtf8 && MostlyRare(own) && MostlyRare(other))) {
         check.looks = DRAVON_LOOKS_UTF8;

@@ -201,7 +201,7 @@ CASES
     expect "--by-char: FROM equal to TO copies" 0 zeros.gb
 
     run -l
-    [ "$rc" = 0 ] && [ "$(cat out)" = "$(printf 'gb2312 euc-cn gb\ngbk cp936\nbig5 big-5 cp950')" ] ||
+    [ "$rc" = 0 ] && [ "$(cat out)" = "$(printf 'gb2312 euc-cn gb zh_CN.GB2312\ngbk cp936 zh_CN.GBK\nbig5 big-5 cp950 zh_TW.Big5\nzh_CN.UTF-8 zh_CN.utf8 zh-Hans\nzh_TW.UTF-8 zh_TW.utf8 zh-Hant')" ] ||
         fail "-l: $rc $(cat out)"
     run --help
     [ "$rc" = 0 ] && grep -q '^Usage: dravon-conv -f FROM -t TO' out || fail "--help: $rc"
@@ -290,7 +290,13 @@ group_usage() {
 -t big5 gb.txt|no input encoding given (-f FROM)
 -f gbk -t big5 --by-char gb.txt|--by-char converts gb2312 and big5 only
 -f gb -t big5 --by-char --strict gb.txt|--strict checks the default mode's reading, not --by-char
--f gb -t utf-8 gb.txt|unknown encoding 'utf-8'; 'dravon-conv -l' lists the names
+-f gb -t utf-8 gb.txt|'utf-8' does not say the script: zh_CN.UTF-8 is Simplified Chinese, zh_TW.UTF-8 Traditional
+-f gb -t latin1 gb.txt|unknown encoding 'latin1'; 'dravon-conv -l' lists the names
+-f gbk -t zh_CN.UTF-8 gb.txt|GBK to Simplified UTF-8 is an encoding change, not a script change: use iconv
+-f zh-Hant -t Big5 gb.txt|Traditional UTF-8 to Big5 is an encoding change, not a script change: use iconv
+-f zh_cn.utf8 -t ZH-HANS gb.txt|Simplified UTF-8 to Simplified UTF-8 is an encoding change, not a script change: use iconv
+-f gb -t zh_HK.UTF-8 gb.txt|'zh_HK.UTF-8': Hong Kong's forms and Big5-HKSCS are not converted; zh_TW.UTF-8 writes Taiwan's
+-f gb -t zh_TW.UTF-8 --by-char gb.txt|--by-char converts gb2312 and big5 only
 -f gb -t|option -t needs an encoding name
 -f gb -t big5 -o|option -o needs a file name
 -f gb -t big5 --tables|option --tables needs a directory

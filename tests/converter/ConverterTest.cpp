@@ -43,8 +43,10 @@ TEST(Converter, NamesEncodingsAndTheirTables)
     std::vector<std::string> names;
     for (size_t k = 0; dravon_encoding_names(k) != nullptr; ++k)
         names.push_back(dravon_encoding_names(k));
-    EXPECT_EQ(names, (std::vector<std::string>{"gb2312 euc-cn gb", "gbk cp936",
-                                               "big5 big-5 cp950"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "gb2312 euc-cn gb zh_CN.GB2312", "gbk cp936 zh_CN.GBK",
+                         "big5 big-5 cp950 zh_TW.Big5", "zh_CN.UTF-8 zh_CN.utf8 zh-Hans",
+                         "zh_TW.UTF-8 zh_TW.utf8 zh-Hant"}));
     const struct {
         const char *from, *to;
         uint32_t flags;
@@ -89,6 +91,9 @@ TEST(Converter, OpeningRefusesWrongArguments)
         {"utf-8", "big5", 0, DRAVON_ERROR_ENCODING},
         {"gbk", "big5", DRAVON_BY_CHAR, DRAVON_ERROR_PAIR},
         {"gbk", "big5", 8, DRAVON_ERROR_ARGUMENT},
+        {"zh_CN.UTF-8", "gbk", 0, DRAVON_ERROR_PAIR},  // an encoding change
+        {"zh-Hant", "zh_TW.UTF-8", 0, DRAVON_ERROR_PAIR},
+        {"zh_TW.UTF-8", "gb2312", DRAVON_BY_CHAR, DRAVON_ERROR_PAIR},
     };
     DataDir dir;
     WriteSmallTable(dir);
@@ -243,6 +248,61 @@ TEST(Converter, OpeningSaysWhatIsMissingOrDamaged)
     ExpectOpening(dir, "gbk", "big5", 0, DRAVON_ERROR_DATA_READ, T, "not a regular file");
 }
 
+// The Unicode sides of the small table: D6D0 is 中, C3B8 酶 (itself in
+// UTF-8 output), the letters B0A1 to B0DA and their Big5 C1A1 to C1DA the
+// characters from U+4E00 on.
+void WriteSmallSides(const DataDir &dir)
+{
+    std::string gbk = "D6D0\t4E2D\nC3B8\t9176\t9176\n", big5 = "A4A4\t4E2D\n";
+    char line[32];
+    for (unsigned trail = 0xA1; trail <= 0xDA; ++trail) {
+        std::snprintf(line, sizeof line, "B0%02X\t%04X\n", trail, 0x4E00 + trail - 0xA1);
+        gbk += line;
+        std::snprintf(line, sizeof line, "C1%02X\t%04X\n", trail, 0x4E00 + trail - 0xA1);
+        big5 += line;
+    }
+    dir.Write("unicode-gbk.txt", Bytes(gbk.begin(), gbk.end()));
+    dir.Write("unicode-cp950.txt", Bytes(big5.begin(), big5.end()));
+}
+
+// UTF-8 reads the Unicode sides beside the table, and says what is wrong
+// with them.
+TEST(Converter, OpeningUtf8SaysWhatIsWrongWithTheUnicodeSides)
+{
+    const auto bytesOf = [](const std::string &text) {
+        return Bytes(text.begin(), text.end());
+    };
+    const std::string U = "unicode-gbk.txt";
+    const struct {
+        const char *description;
+        const char *from, *to;
+        std::string sides;  // unicode-gbk.txt, none when empty
+        int32_t code;
+        std::string path, reason;
+    } cases[] = {
+        {"no Unicode side", "zh-Hans", "zh-Hant", "", DRAVON_ERROR_DATA_MISSING, U,
+         "No such file or directory"},
+        {"a malformed line", "zh-Hans", "big5", "D6D0 4E\n", DRAVON_ERROR_DATA_DAMAGED, U,
+         "line 1: expected CODE<TAB>CHARACTER[<TAB>CHARACTER] in hex"},
+        {"a code the table holds no character at", "zh-Hans", "big5", "AAA1\t4E\n",
+         DRAVON_ERROR_DATA_DAMAGED, U,
+         "line 1: a code that is no character of the table"},
+        {"a square without what UTF-8 writes", "gbk", "zh-Hant", "C3B8\t9176\n",
+         DRAVON_ERROR_DATA_DAMAGED, U,
+         "line 1: no third column where the table has the square"},
+        {"a last line without its line feed", "zh-Hans", "big5", "D6D0\t4E2D",
+         DRAVON_ERROR_DATA_DAMAGED, U, "line 1: no line feed at the end"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.description);
+        DataDir dir;
+        WriteSmallTable(dir);
+        if (!c.sides.empty())
+            dir.Write(U, bytesOf(c.sides));
+        ExpectOpening(dir, c.from, c.to, 0, c.code, c.path, c.reason);
+    }
+}
+
 // Which it was: phrases from the index, none because it is absent, or
 // none looked for.
 TEST(Converter, SaysWhetherItMatchesPhrases)
@@ -323,13 +383,15 @@ TEST(Converter, NullArgumentsAndClosedConvertersAreErrors)
 // With less room than dravon_max_output states, a call reads as much as
 // the room surely holds, at least a byte when the room exceeds what is
 // held, and says so; a caller that goes on gets the same output.
-TEST(Converter, LessRoomReadsLessAndLosesNothing)
+void LessRoom(const char *to)
 {
+    SCOPED_TRACE(to);
     DataDir dir;
     WriteSmallTable(dir);
+    WriteSmallSides(dir);
     dir.AddPhrases();
     dravon_converter *converter = nullptr;
-    ASSERT_EQ(dravon_open(&converter, "gbk", "big5", dir.Path().c_str(), 0), DRAVON_OK);
+    ASSERT_EQ(dravon_open(&converter, "gbk", to, dir.Path().c_str(), 0), DRAVON_OK);
     Bytes text;
     for (int k = 0; k < 40; ++k) {
         const Bytes run = Letters("abcdhlopqrwxab");
@@ -365,6 +427,12 @@ TEST(Converter, LessRoomReadsLessAndLosesNothing)
     output.insert(output.end(), room.data(), out);
     EXPECT_EQ(output, whole.output);
     dravon_close(&converter);
+}
+
+TEST(Converter, LessRoomReadsLessAndLosesNothing)
+{
+    for (const char *to : {"big5", "zh_TW.UTF-8"})
+        LessRoom(to);
 }
 
 // GB input already Traditional (tests/fixtures/scripts.txt: r, s and t

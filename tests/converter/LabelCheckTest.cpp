@@ -81,6 +81,10 @@ TEST(LabelCheck, TellsWhatTheSampleLooksLike)
         {"GB2312 that is valid UTF-8", "gb2312", shuo, DRAVON_LOOKS_AS_LABELLED, 0},
         {"ASCII", "big5", ascii, DRAVON_LOOKS_AS_LABELLED, 0},
         {"nothing", "gb2312", Bytes{}, DRAVON_LOOKS_AS_LABELLED, 0},
+        {"UTF-8 as zh_CN.UTF-8", "zh_CN.UTF-8", utf8, DRAVON_LOOKS_AS_LABELLED, 0},
+        {"GB2312 as zh_TW.UTF-8", "zh_TW.UTF-8", gb, DRAVON_LOOKS_GBK, 1},
+        {"Big5 as zh-Hans", "zh-Hans", big5, DRAVON_LOOKS_BIG5, 1},
+        {"ASCII as zh-Hant", "zh-Hant", ascii, DRAVON_LOOKS_AS_LABELLED, 0},
     };
     for (const auto &c : cases) {
         dravon_label_check check;

@@ -17,7 +17,7 @@ set(dir ${WORK}/${TOP})
 
 set(data_files
   big5-to-gbk.cod doubtful-big5-gb.txt doubtful-gb-big5.txt dravonbg.cod dravongb.cod
-  gbk-to-big5.cod phrases-big5-gb.idx phrases-gb-big5.idx)
+  gbk-to-big5.cod phrases-big5-gb.idx phrases-gb-big5.idx unicode-cp950.txt unicode-gbk.txt)
 set(expected
   LICENSE.txt NOTICE.txt README.txt dravon-conv.exe dravon.def dravon.dll dravon.h
   dravon.lib dravon_converter.h libdravon.dll.a ${data_files})

@@ -10,6 +10,8 @@ import unittest
 import dravon
 
 SOURCE = os.environ["DRAVON_SOURCE_DIR"]
+sys.path.insert(0, os.path.join(SOURCE, "tests", "cases"))
+import cases  # noqa: E402
 SAMPLE = os.path.join(SOURCE, "examples", "sample-gb2312.txt")
 SAMPLE_BIG5 = os.path.join(SOURCE, "examples", "sample-big5.txt")
 
@@ -55,6 +57,26 @@ class Module(unittest.TestCase):
         with dravon.Converter("gb2312", "big5", by_char=True) as converter:
             self.assertEqual(converter.phrase_index, (False, ""))
 
+    def test_utf8_cases_in_every_two_pieces(self):
+        # A cut anywhere, inside a UTF-8 sequence too, changes nothing.
+        for case in cases.load(os.path.join(SOURCE, "tests", "cases", "utf8.json")):
+            name = case["description"]
+            if "error" in case:
+                with self.assertRaises(dravon.Error, msg=name) as caught:
+                    dravon.Converter(case["from"], case["to"])
+                code = {"pair": dravon.ERROR_PAIR, "encoding": dravon.ERROR_ENCODING}[case["error"]]
+                self.assertEqual(caught.exception.code, code, name)
+                continue
+            text = case["input"]
+            for cut in range(len(text) + 1):
+                seen = []
+                with dravon.Converter(case["from"], case["to"], findings=seen.append) as c:
+                    out = c.convert(text[:cut]) + c.convert(text[cut:]) + c.finish()
+                self.assertEqual(out, case["output"], (name, cut))
+                if "findings" in case:
+                    self.assertEqual([(f.kind, f.line, f.column, f.offset, f.input)
+                                      for f in seen], case["findings"], (name, cut))
+
     def test_a_finding_function_that_raises_stops_the_call(self):
         def fail(finding):
             raise RuntimeError(finding.kind)
@@ -91,7 +113,7 @@ class Module(unittest.TestCase):
                     dravon.Converter("gb2312", "big5", tables=empty, by_char=by_char)
                 self.assertEqual((caught.exception.code, caught.exception.reason),
                                  (dravon.ERROR_DATA_READ, reason))
-        self.assertEqual(dravon.encodings()[0], ["gb2312", "euc-cn", "gb"])
+        self.assertEqual(dravon.encodings()[0], ["gb2312", "euc-cn", "gb", "zh_CN.GB2312"])
 
     def test_the_command(self):
         done = subprocess.run([sys.executable, "-m", "dravon", "-f", "gb2312", "-t", "big5",

@@ -14,7 +14,7 @@ namespace {
 // How each side's input is read, for messages.
 const char *ReadAs(Sides sides)
 {
-    return IsGbSide(sides.from) ? "GBK" : "Big5";
+    return IsUtf8(sides.from) ? "UTF-8" : IsGbSide(sides.from) ? "GBK" : "Big5";
 }
 
 std::string Hex(const unsigned char *bytes, uint32_t n)
@@ -28,9 +28,13 @@ std::string Hex(const unsigned char *bytes, uint32_t n)
     return text;
 }
 
-// The character in UTF-8 with its code, or the code alone.
-std::string Shown(Encoding encoding, const unsigned char *bytes)
+// The character in UTF-8 with its code, or the code alone; a character
+// of UTF-8 as it is, with its bytes.
+std::string Shown(Encoding encoding, const unsigned char *bytes, uint32_t size)
 {
+    if (IsUtf8(encoding))
+        return std::string(reinterpret_cast<const char *>(bytes), size) + " (" +
+               Hex(bytes, size) + ")";
     char code[8];
     std::snprintf(code, sizeof code, "%02X%02X", bytes[0], bytes[1]);
     const std::string utf8 = Utf8Of(encoding, bytes[0], bytes[1]);
@@ -47,10 +51,11 @@ std::string Describe(Sides sides, const dravon_finding &f)
         return Hex(f.input, f.input_size) +
                ": a GB18030 four-byte sequence, not a GBK character, copied unchanged";
     case DRAVON_FINDING_SQUARE:
-        return Shown(sides.from, f.input) + ": no " + NameOf(sides.to) +
-               " counterpart, written as " + Shown(sides.to, f.output);
+        return Shown(sides.from, f.input, f.input_size) + ": no " + NameOf(sides.to) +
+               " counterpart, written as " + Shown(sides.to, f.output, f.output_size);
     case DRAVON_FINDING_KEPT_GBK:
-        return Shown(sides.from, f.input) + ": not in GB2312, copied unchanged";
+        return Shown(sides.from, f.input, f.input_size) +
+               ": not in GB2312, copied unchanged";
     case DRAVON_FINDING_DOUBT:
     case DRAVON_FINDING_TRADITIONAL: return f.note != nullptr ? f.note : "";
     }
@@ -133,9 +138,9 @@ void AddTotals(Totals &totals, const dravon_counts &counts)
 
 void PrintTotals(const Totals &totals, Sides sides)
 {
-    std::string text =
-        Format("%s: read %" PRIu64 " bytes, %" PRIu64 " two-byte characters\n", kProgram,
-               totals.bytes, totals.chars);
+    std::string text = Format("%s: read %" PRIu64 " bytes, %" PRIu64 " %s characters\n",
+                              kProgram, totals.bytes, totals.chars,
+                              IsUtf8(sides.from) ? "multi-byte" : "two-byte");
     if (IsGbSide(sides.from) == IsGbSide(sides.to))
         text += Format("%s: copied, nothing converted\n", kProgram);
     else

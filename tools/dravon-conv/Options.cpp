@@ -60,10 +60,12 @@ std::string MissingValue(const Spec &spec)
 
 bool SetEncoding(const char *value, Encoding &encoding, std::string &message)
 {
-    encoding = EncodingNamed(value);
+    std::string refusal;
+    encoding = EncodingNamed(value, refusal);
     if (encoding == Encoding::None) {
-        message = std::string("unknown encoding '") + value +
-                  "'; 'dravon-conv -l' lists the names";
+        message = !refusal.empty() ? refusal
+                                   : std::string("unknown encoding '") + value +
+                                         "'; 'dravon-conv -l' lists the names";
         return false;
     }
     return true;
@@ -170,9 +172,15 @@ bool Consistent(const Options &options, std::string &message)
                                                  : "no output encoding given (-t TO)";
         return false;
     }
+    const bool utf8 = IsUtf8(options.from) || IsUtf8(options.to);
     if (options.byChar &&
-        (options.from == Encoding::Gbk || options.to == Encoding::Gbk)) {
+        (options.from == Encoding::Gbk || options.to == Encoding::Gbk || utf8)) {
         message = "--by-char converts gb2312 and big5 only";
+        return false;
+    }
+    if (utf8 && IsGbSide(options.from) == IsGbSide(options.to)) {
+        message = std::string(NameOf(options.from)) + " to " + NameOf(options.to) +
+                  " is an encoding change, not a script change: use iconv";
         return false;
     }
     if (options.byChar && options.strict) {
@@ -244,8 +252,9 @@ void PrintHelp()
 {
     std::fputs(
         "Usage: dravon-conv -f FROM -t TO [-o OUTPUT] [OPTION...] [FILE...]\n"
-        "Convert Chinese text between GB2312 or GBK and Big5 through the dravon code\n"
-        "tables.  With no FILE, or when FILE is -, read standard input.  Several FILEs\n"
+        "Convert Chinese text between Simplified (GB2312, GBK, UTF-8) and Traditional\n"
+        "(Big5, UTF-8) through the dravon code tables.  With no FILE, or when FILE is\n"
+        "-, read standard input.  Several FILEs\n"
         "are converted one after another into one output.\n"
         "\n"
         "  -f, --from-code=NAME  encoding of the input\n"
@@ -273,7 +282,10 @@ void PrintHelp()
         "  -h, --help            show this help\n"
         "  -V, --version         show the version\n"
         "\n"
-        "Names: gb2312 (euc-cn, gb), gbk (cp936), big5 (big-5, cp950), in any case.\n"
+        "Names: gb2312 (euc-cn, gb), gbk (cp936), big5 (big-5, cp950), zh_CN.UTF-8\n"
+        "(zh-Hans) for Simplified UTF-8, zh_TW.UTF-8 (zh-Hant) for Traditional, in any\n"
+        "case; zh_CN.GB2312, zh_CN.GBK, zh_TW.Big5 name the legacy ones.  UTF-8 and\n"
+        "an encoding of the same script is an encoding change (iconv's), not converted.\n"
         "Input labelled gb2312 or gbk is read as GBK, big5 as code page 950; a byte\n"
         "sequence that is not a character is copied and counted.  -t gb2312 writes\n"
         "GB2312 characters, -t gbk GBK ones, -t big5 those of code page 950; a\n"

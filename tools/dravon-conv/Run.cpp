@@ -158,9 +158,9 @@ bool FinishInput(Output &output)
 std::string Verdict(const dravon_label_check &check)
 {
     const Encoding label = gRun.sides.from;
-    const char *other = check.looks == DRAVON_LOOKS_UTF8 ? "UTF-8"
-                        : IsGbSide(label)                ? "Big5"
-                                                         : "GBK";
+    const char *other = check.looks == DRAVON_LOOKS_UTF8   ? "UTF-8"
+                        : check.looks == DRAVON_LOOKS_BIG5 ? "Big5"
+                                                           : "GBK";
     std::string text = Format("%s %s, not %s", check.strong ? "looks like" : "may be",
                               other, NameOf(label));
     if (check.looks == DRAVON_LOOKS_UTF8)

@@ -32,7 +32,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gentables import (Iconv, is_hanzi, is_private_use, read_opencc_dict,  # noqa: E402
-                       reverse_dict, rule_lines)
+                       reverse_dict, rule_lines, taiwan_forms)
 import wordmodel  # noqa: E402
 from phraseindex import index  # noqa: E402
 
@@ -88,20 +88,6 @@ def read_table(path, codes):
         rec = data[3 * k:3 * k + 2]
         out[code] = bytes([code >> 8, code & 0xFF]) if rec[0] == 0x20 else rec
     return out
-
-
-def read_forms(path):
-    """Lines of 'OPENCC_FORM TAIWAN_FORM reason': a character the Big5 side
-    writes in place of OpenCC's, in phrases and where no phrase applies."""
-    forms = {}
-    for where, parts in rule_lines(path, 3):
-        if len(parts) < 3 or len(parts[0]) != 1 or len(parts[1]) != 1:
-            fail("%s: expected a character, the form written instead "
-                 "and a reason" % where)
-        if parts[0] in forms:
-            fail("%s: %s given twice" % (where, parts[0]))
-        forms[parts[0]] = parts[1]
-    return forms
 
 
 def read_extra(path):
@@ -317,13 +303,7 @@ def main():
            for direction, files in TABLES.items()}
 
     # GB2312 (read as GBK) to Big5, as s2tw, with Taiwan's forms.
-    forms = {k: v[0] for k, v in d["TWVariants"]}
-    for k, v in read_forms(os.path.join(args.data, "taiwan-forms.txt")).items():
-        forms[k] = v
-    for k in list(forms):
-        # A form that is itself replaced ends at the last one.
-        while forms[k] in forms and forms[forms[k]] != forms[k]:
-            forms[k] = forms[forms[k]]
+    forms = taiwan_forms(d["TWVariants"], args.data)
     gb_tables = [effective(t, forms, gb_src, cp950) for t in raw["gb-big5"]]
     # Text in the forms Taiwan writes, where CP950 holds them, except in
     # the phrases of TWVariantsPhrases, which keep theirs.
