@@ -28,6 +28,7 @@
 #include "ConverterDriver.h"
 #include "FuzzSupport.h"
 #include "converter/Converter.h"
+#include "converter/PlainScan.h"
 #include "dravon_converter.h"
 
 using namespace dravon;
@@ -414,6 +415,37 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+// Each plain scan the build has against the portable one, on the bytes as
+// they come, with a map that leaves one pair in eight not plain.
+void CheckPlainScans(const Bytes &text)
+{
+    static const std::vector<uint16_t> plain = [] {
+        std::vector<uint16_t> map(0x10000);
+        for (unsigned slot = 0x8100; slot < 0xFF00; ++slot)
+            if ((slot * 2654435761u) >> 29 != 0)
+                map[slot] = static_cast<uint16_t>(slot ^ 0x5A5A);
+        return map;
+    }();
+    const size_t n = text.size();
+    Bytes want(n), got(n);
+    converter::Position wantAt{1, 1};
+    const converter::PlainFound expected =
+        converter::ScanPlainPortable(text.data(), n, want.data(), plain.data(), wantAt);
+    const converter::PlainScanKinds kinds = converter::RunnablePlainScans();
+    for (size_t k = 0; k < kinds.count; ++k) {
+        converter::Position at{1, 1};
+        const converter::PlainFound found =
+            kinds.kinds[k].scan(text.data(), n, got.data(), plain.data(), at);
+        Check(found.bytes == expected.bytes && found.runStart == expected.runStart &&
+                  found.pairs == expected.pairs && at.line == wantAt.line &&
+                  at.column == wantAt.column,
+              "a plain scan stops elsewhere than the portable one");
+        Check(std::equal(want.begin(), want.begin() + static_cast<ptrdiff_t>(found.bytes),
+                         got.begin()),
+              "a plain scan converts otherwise than the portable one");
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
@@ -457,6 +489,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto piece = input.ConsumeIntegralInRange<size_t>(1, 96);
     const Bytes raw = input.ConsumeRemainingBytes<unsigned char>();
     const Bytes text = phrases ? PhraseText(raw) : raw;
+    CheckPlainScans(raw);
     const size_t n = text.size();
     for (size_t &cut : cuts)
         cut %= n + 1;

@@ -1,5 +1,6 @@
 #include "convert/ConvertChars.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "convert/Scan.h"
@@ -53,7 +54,21 @@ uint16_t ConvertedPair(const unsigned char *in, const PairMap &map)
     return static_cast<uint16_t>(pair ^ DeltaOf(map, pair));
 }
 
-// The n bytes of in, n up to 3, converted into out with no branch on what
+// What the map changes in the pair at in + k, as a change to the word of
+// in's first four bytes.
+uint32_t DeltaAt(const unsigned char *in, size_t k, const PairMap &map)
+{
+    uint16_t pair;
+    std::memcpy(&pair, in + k, 2);
+    const uint16_t delta = DeltaOf(map, pair);
+    unsigned char bytes[4] = {};
+    std::memcpy(bytes + k, &delta, 2);
+    uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
+// The n bytes of in, n up to 4, converted into out with no branch on what
 // they are: a character or two, or single bytes, which the map keeps.
 void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
                  const PairMap &map)
@@ -63,17 +78,32 @@ void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
     } else if (n == 2) {
         const uint16_t pair = ConvertedPair(in, map);
         std::memcpy(out, &pair, 2);
-    } else if (n == 3) {
-        // A pair and a byte, or a byte and what the map makes of the other two.
-        const uint16_t first = ConvertedPair(in, map);
-        const uint16_t second = ConvertedPair(in + 1, map);
-        unsigned char pairFirst[3], byteFirst[3];
-        std::memcpy(pairFirst, &first, 2);
-        pairFirst[2] = in[2];
-        byteFirst[0] = in[0];
-        std::memcpy(byteFirst + 1, &second, 2);
-        std::memcpy(out, in[0] >= 0xA0 ? pairFirst : byteFirst, 3);
+    } else if (n >= 3) {
+        // Each pair the bytes may begin is looked up, and the lead bytes
+        // choose among them by masks, which no branch predictor has to
+        // guess.  in[3] is the terminator when n is 3, and then the
+        // output's, since no pair is taken there.
+        const uint32_t lead0 = in[0] >= 0xA0;
+        const uint32_t lead1 = (lead0 ^ 1) & (in[1] >= 0xA0);
+        const uint32_t lead2 = (n == 4) & (lead1 ^ 1) & (in[2] >= 0xA0);
+        uint32_t word;
+        std::memcpy(&word, in, 4);
+        word ^= DeltaAt(in, 0, map) & (0 - lead0);
+        word ^= DeltaAt(in, 1, map) & (0 - lead1);
+        word ^= DeltaAt(in, 2, map) & (0 - lead2);
+        std::memcpy(out, &word, 4);
     }
+}
+
+// A string of five bytes or more: measured, then scanned.  Apart, so that
+// the short strings' way calls nothing and needs no stack frame.
+[[gnu::noinline]] void ConvertLongString(const unsigned char *inText,
+                                         unsigned char *outText, Direction direction)
+{
+    const size_t n = 5 + StringLength(inText + 5);
+    SharedPairMapOf(direction).ReadWhole(
+        [&](const PairMap &map) { return Scan(inText, n, outText, map); });
+    outText[n] = 0;
 }
 
 }  // namespace
@@ -87,12 +117,9 @@ void ConvertChars(const unsigned char *inText, unsigned char *outText,
     while (n < 5 && inText[n] != 0)
         ++n;
     if (n == 5)
-        n += StringLength(inText + 5);
+        return ConvertLongString(inText, outText, direction);
     SharedPairMapOf(direction).ReadWhole([&](const PairMap &map) {
-        if (n < 4)
-            ConvertTiny(inText, n, outText, map);
-        else
-            Scan(inText, n, outText, map);
+        ConvertTiny(inText, n, outText, map);
         return true;
     });
     outText[n] = 0;

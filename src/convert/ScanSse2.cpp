@@ -123,33 +123,42 @@ ConvertVector(__m128i v, __m128i next, unsigned leads, const PairMap &map, __m12
     return out;
 }
 
-// Strings of 9 to 15 bytes: one vector put together from two overlapping
+// Bytes k to k + 7 of r, in its low half, for k from 1 to 8.
+[[gnu::always_inline]] inline __m128i BytesFrom(__m128i r, size_t k)
+{
+    const int bits = static_cast<int>(8 * k);
+    return _mm_or_si128(
+        _mm_srl_epi64(r, _mm_cvtsi32_si128(bits)),
+        _mm_sll_epi64(_mm_srli_si128(r, 8), _mm_cvtsi32_si128(64 - bits)));
+}
+
+// Strings of 9 to 16 bytes: one vector put together from two overlapping
 // loads of eight bytes, which read no byte outside the string, and written
-// back by two overlapping stores.
+// back by two overlapping stores, all in vector registers: on 32-bit x86
+// a 64-bit word would go through memory in halves.
 size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out,
                  const PairMap &map)
 {
-    uint64_t low, high;
-    std::memcpy(&low, in, 8);
-    std::memcpy(&high, in + n - 8, 8);
-    // high holds bytes n - 8 to n - 1; bytes 8 to n - 1 go to the top half.
-    high >>= 8 * (16 - n);
-    const __m128i v =
-        _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in));
+    // Bytes n - 8 to n - 1, of which bytes 8 to n - 1 are the top n - 8.
+    const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + n - 8));
+    const __m128i high =
+        _mm_srl_epi64(last, _mm_cvtsi32_si128(static_cast<int>(8 * (16 - n))));
+    const __m128i v = _mm_unpacklo_epi64(low, high);
     unsigned leads = LeadBytes<unsigned>(HighBytes(v), 0);
     const unsigned lone = (leads >> (n - 1)) & 1u;
     leads &= ~(1u << (n - 1));
     __m128i carry = _mm_setzero_si128();
-    unsigned char result[kVector];
-    Store(result, ConvertVector(v, _mm_setzero_si128(), leads, map, carry));
-    std::memcpy(out, result, 8);
-    std::memcpy(out + n - 8, result + n - 8, 8);
+    const __m128i result = ConvertVector(v, _mm_setzero_si128(), leads, map, carry);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), result);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out + n - 8), BytesFrom(result, n - 8));
     return n - lone;
 }
 
 // Strings of 4 to 8 bytes: the same from two overlapping loads of four
 // bytes, with only the four lanes they fill looked up.  A string without
-// lead bytes, common in text that is not Chinese, is only copied.
+// lead bytes goes the same way: a branch on that, which text mixing
+// Chinese and single bytes mispredicts, costs more than the lookups.
 size_t ScanTiny(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
 {
     uint32_t low, high;
@@ -161,11 +170,6 @@ size_t ScanTiny(const unsigned char *in, size_t n, unsigned char *out, const Pai
         _mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(low)),
                      _mm_sll_epi64(_mm_cvtsi32_si128(static_cast<int>(high)), shift));
     unsigned leads = LeadBytes<unsigned>(HighBytes(v), 0);
-    if (leads == 0) {
-        std::memcpy(out, &low, 4);
-        std::memcpy(out + n - 4, &high, 4);
-        return n;
-    }
     const unsigned lone = (leads >> (n - 1)) & 1u;
     leads &= ~(1u << (n - 1));
     __m128i carry = _mm_setzero_si128();
@@ -187,7 +191,7 @@ size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const Pai
         return ScanPortable(in, n, out, map);
     if (n <= 8)
         return ScanTiny(in, n, out, map);
-    if (n < kVector)
+    if (n <= kVector)
         return ScanShort(in, n, out, map);
     size_t i = 0;
     Mask trail = 0;  // 1 when byte i is the trail byte of a pair before it

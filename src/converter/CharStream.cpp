@@ -6,21 +6,11 @@
 
 #include "converter/Doubtful.h"
 #include "converter/PhraseMatcher.h"
+#include "converter/PlainScan.h"
 
 namespace dravon::converter {
 
 namespace {
-
-constexpr uint64_t kHighBits = 0x8080808080808080u;
-
-// The top bit of each byte of word that is a line feed, exactly (no carry
-// from one byte to the next).
-uint64_t LineFeeds(uint64_t word)
-{
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-    const uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Au;  // a line feed is now 0
-    return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
 
 constexpr size_t kMaxDoubtful = 64;
 
@@ -234,93 +224,78 @@ unsigned char *CharStream::Scan(const unsigned char *p, const unsigned char *end
     const size_t holdBack = holdBack_;
     Position at = at_;
     uint64_t chars = 0;
+    const uint16_t *const plainPairs = traditional ? nullptr : map_.plain;
     while (p < end) {
-        unsigned b = *p;
-        if (b < 0x80) {
-            // Eight bytes at a time while they are single bytes; the
-            // bytes stored past the run's end are written over by what
-            // follows, as out keeps pace with p.
-            while (end - p >= 8) {
-                uint64_t word;
-                std::memcpy(&word, p, sizeof word);
-                std::memcpy(out, &word, sizeof word);
-                const uint64_t high = word & kHighBits;
-                const size_t n =
-                    high == 0 ? 8 : static_cast<size_t>(__builtin_ctzll(high)) / 8;
-                const uint64_t feeds =
-                    LineFeeds(word) &
-                    (n == 8 ? ~uint64_t{0} : (uint64_t{1} << 8 * n) - 1);
-                if (feeds == 0) {
-                    at.column += n;
-                } else {
-                    at.line += ((feeds >> 7) * 0x0101010101010101u) >> 56;
-                    at.column =
-                        n - (63 - static_cast<size_t>(__builtin_clzll(feeds))) / 8;
-                }
-                p += n;
-                out += n;
-                if (n < 8)
-                    break;
-            }
-            while (p < end && (b = *p) < 0x80) {
-                *out++ = static_cast<unsigned char>(b);
-                ++p;
-                const bool lf = b == '\n';
-                at.line += lf;
-                at.column = lf ? 1 : at.column + 1;
-            }
-            continue;
-        }
-        at_ = at;
-        if (!IsLead(b)) {
-            out = CopyNotChar(DRAVON_FINDING_NOT_CHAR, p, 1, out);
-            ++p;
-            at = at_;
-            continue;
-        }
-        if (p + 1 == end) {
-            if (!final)
+        // Single bytes and plain characters a vector at a time, up to the
+        // first thing that needs more.
+        const PlainFound found =
+            ScanPlain(p, static_cast<size_t>(end - p), out, plainPairs, at);
+        const unsigned char *const runFrom = p + found.runStart;
+        p += found.bytes;
+        out += found.bytes;
+        chars += found.pairs;
+        const unsigned char *run = nullptr;
+        if (runFrom < p && (p + 1 < end ? (kindOf[SlotOf(p)] & kChar) != 0
+                                        : !final && (p == end || IsLead(*p)))) {
+            // The plain characters before p are a run that goes on with a
+            // character at p, or that may go on in the next piece.
+            run = runFrom;
+        } else {
+            if (p == end)
                 break;
-            out = CopyNotChar(DRAVON_FINDING_NOT_CHAR, p, 1, out);
-            ++p;
-            at = at_;
-            continue;
+            const unsigned b = *p;
+            at_ = at;
+            if (!IsLead(b)) {
+                out = CopyNotChar(DRAVON_FINDING_NOT_CHAR, p, 1, out);
+                ++p;
+                at = at_;
+                continue;
+            }
+            if (p + 1 == end) {
+                if (!final)
+                    break;
+                out = CopyNotChar(DRAVON_FINDING_NOT_CHAR, p, 1, out);
+                ++p;
+                at = at_;
+                continue;
+            }
+            if ((kindOf[SlotOf(p)] & kChar) != 0)
+                run = p;
         }
-        uint8_t kind = kindOf[SlotOf(p)];
-        if (kind & kChar) {
-            // The table's counterparts go out as the run is found; the
+        if (run != nullptr) {
+            // The run from its start, whose characters up to p are
+            // written already and counted again with the rest; the
+            // table's counterparts go out as the run is found, and the
             // phrases then change what they decide.
-            const unsigned char *const run = p;
-            unsigned char *const runOut = out;
+            const size_t passed = static_cast<size_t>(p - run) / 2;
+            chars -= passed;
+            at.column -= passed;
+            at_ = at;
+            unsigned char *const runOut = out - 2 * passed;
             uint8_t kinds = 0;
             // The doubtful characters as the run passes them, so that the
             // phrases need not look for them again; a run with more looks
             // for itself.
             uint32_t doubtful[kMaxDoubtful];
             size_t doubts = 0;
-            do {
+            while (p + 1 < end) {
                 uint16_t pair = plain[SlotOf(p)];
-                while (pair != 0) {
-                    std::memcpy(out, &pair, sizeof pair);
-                    p += 2;
-                    out += 2;
-                    if (p + 1 >= end)
+                if (pair == 0) {
+                    const uint8_t kind = kindOf[SlotOf(p)];
+                    if ((kind & kChar) == 0)
                         break;
-                    pair = plain[SlotOf(p)];
+                    kinds |= kind;
+                    if ((kind & kDoubtful) != 0 && doubts <= kMaxDoubtful) {
+                        if (doubts < kMaxDoubtful)
+                            doubtful[doubts] = static_cast<uint32_t>((p - run) / 2);
+                        ++doubts;
+                    }
+                    pair = counterpart[SlotOf(p)];
                 }
-                if (p + 1 >= end || ((kind = kindOf[SlotOf(p)]) & kChar) == 0)
-                    break;
-                kinds |= kind;
-                if ((kind & kDoubtful) != 0 && doubts <= kMaxDoubtful) {
-                    if (doubts < kMaxDoubtful)
-                        doubtful[doubts] = static_cast<uint32_t>((p - run) / 2);
-                    ++doubts;
-                }
-                pair = counterpart[SlotOf(p)];
                 std::memcpy(out, &pair, sizeof pair);
                 p += 2;
                 out += 2;
-            } while (p + 1 < end);
+            }
             const size_t n = static_cast<size_t>(p - run);
             const bool open = !final && (p == end || (p + 1 == end && IsLead(*p)));
             const size_t known = run == start ? before : 0;
@@ -356,6 +331,7 @@ unsigned char *CharStream::Scan(const unsigned char *p, const unsigned char *end
             }
             continue;
         }
+        const uint8_t kind = kindOf[SlotOf(p)];
         if (kind & kPair) {
             // The trail byte belongs to the lead byte by the encoding's
             // structure: taking the lead byte alone would make the trail
