@@ -2,12 +2,14 @@
 // arbitrary input in arbitrary pieces.  Whatever the files hold, opening
 // fails with the code, the file and the reason their state calls for, or
 // gives a converter; and any converter gives the same bytes, findings and
-// counts for the input in any pieces as at once, its findings in the order
-// of their places and so the same report, which for well-formed data are
-// the model's: a plain reading of the encodings' structure with the word
-// model's decisions, or the library's scan for --by-char.  UTF-8 on
-// either side is run with the shipped data, on text made of UTF-8 and of
-// what is none: the same in any pieces, and valid UTF-8 whole in and out.
+// counts for the input in any pieces as at once, and on several threads
+// with pieces of any size cut after line feeds as on one, its findings in
+// the order of their places and so the same report, which for well-formed
+// data are the model's: a plain reading of the encodings' structure with
+// the word model's decisions, or the library's scan for --by-char.  UTF-8
+// on either side is run with the shipped data, on text made of UTF-8 and
+// of what is none: the same in any pieces, and valid UTF-8 whole in and
+// out.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@
 
 #include "ConverterDriver.h"
 #include "FuzzSupport.h"
+#include "converter/Converter.h"
 #include "converter/PlainScan.h"
 #include "dravon_converter.h"
 
@@ -482,6 +485,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t &cut : cuts)
         cut = input.ConsumeIntegral<uint16_t>();
     const auto split = input.ConsumeIntegral<uint16_t>();
+    const auto threads = input.ConsumeIntegralInRange<uint32_t>(2, 4);
+    const auto piece = input.ConsumeIntegralInRange<size_t>(1, 96);
     const Bytes raw = input.ConsumeRemainingBytes<unsigned char>();
     const Bytes text = phrases ? PhraseText(raw) : raw;
     CheckPlainScans(raw);
@@ -528,6 +533,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     };
     Check(same(model::ConvertInPieces(converter, text, cuts)),
           "the converter in pieces differs from the whole");
+    // The threads' pieces made small, so that short inputs are cut.
+    converter->SetThreads(threads, piece);
+    Check(same(model::ConvertInPieces(converter, text, cuts)),
+          "the converter on several threads differs from one");
+    converter->SetThreads(1);
     if (n <= 128) {
         for (size_t cut = 0; cut <= n; ++cut)
             Check(same(model::ConvertInPieces(converter, text, {cut})),

@@ -233,6 +233,25 @@ DRAVON_API int32_t DRAVON_CALL dravon_convert(dravon_converter *converter,
                                               const unsigned char **in, size_t *in_size,
                                               unsigned char **out, size_t *out_size);
 
+/* Converts the default mode's input with up to threads threads from the
+ * next call on: 1, the default, on the calling thread only; 0, one per
+ * processor.  dravon_convert then cuts its input after line feeds into
+ * pieces of 256 KiB to 512 KiB, converts them at once on threads of the
+ * converter's own (the calling thread among them) and writes them in
+ * order; the output, the findings, told on the calling thread in order,
+ * and the counts are the same as on one thread, whatever the pieces and
+ * the threads.  What cannot be cut is converted on the calling thread:
+ * the first 65,536 bytes of GB input while it is read for whether it is
+ * Traditional, a line longer than 256 KiB, an input of less than 512 KiB
+ * all told (held, up to 512 KiB, until more comes or the stream ends).
+ * Memory grows with the threads, not the input: at most two pieces a
+ * thread are in flight, each with its findings of the kinds asked for.
+ * DRAVON_BY_CHAR converts on the calling thread whatever this says (its
+ * scan is near the speed of memory on one), and so does a conversion with
+ * UTF-8 on a side, whose output is not its input's length. */
+DRAVON_API int32_t DRAVON_CALL dravon_set_threads(dravon_converter *converter,
+                                                  uint32_t threads);
+
 /* Ends the stream: converts what is held as the end of the input, into
  * room for dravon_max_output(converter, 0) bytes at *out, advancing *out
  * and shrinking *out_size by what it wrote.  The counts stay those of the

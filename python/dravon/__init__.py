@@ -155,6 +155,7 @@ def _load(library=None):
         "dravon_open": (i32, [handle, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p, u32]),
         "dravon_close": (None, [handle]),
         "dravon_set_findings": (i32, [p, u32, _FindingFn, p]),
+        "dravon_set_threads": (i32, [p, u32]),
         "dravon_max_output": (size, [p, size]),
         "dravon_convert": (i32, [p, bytes_in, ctypes.POINTER(size), bytes_in,
                                  ctypes.POINTER(size)]),
@@ -224,10 +225,13 @@ class Converter:
     converts exactly as dravon.h's five functions do with the two
     library tables.  findings, when given, is called with each Finding in
     the order of the stream (with by_char, asking for them also counts
-    characters)."""
+    characters).  threads > 1 converts a large piece on that many threads
+    (0: one per processor), cut after line feeds, with the same output
+    and findings as on one; findings is still called on the calling
+    thread."""
 
     def __init__(self, from_code, to_code, *, tables=None, phrases=True, by_char=False,
-                 findings=None, library=None):
+                 findings=None, threads=1, library=None):
         self._lib = _load(library)
         self._handle = ctypes.c_void_p()
         flags = (BY_CHAR if by_char else 0) | (0 if phrases else NO_PHRASES)
@@ -248,6 +252,8 @@ class Converter:
         if findings is not None:
             self._check(self._lib.dravon_set_findings(self._handle, 0xFFFFFFFF,
                                                       self._callback, None))
+        if threads != 1:
+            self._check(self._lib.dravon_set_threads(self._handle, threads))
 
     def _strerror(self, code):
         return self._lib.dravon_strerror(code).decode()

@@ -55,6 +55,12 @@ void CharStream::Start()
     decidedAt_ = UINT64_MAX;
 }
 
+void CharStream::StartLike(const CharStream &decided)
+{
+    Start();
+    script_ = decided.script_;
+}
+
 // Reads what is pending for characters that only one script uses, as far
 // as it can; true when that decides whether the input is Traditional
 // (after the 16th, with kNoticeBytes read, or at the end of the input),

@@ -37,6 +37,20 @@ class CharStream {
     // Starts a new stream at line 1, column 1, with nothing held.
     void Start();
 
+    // Starts a stream at line 1, column 1 that goes on as decided, a
+    // stream past its notice of Traditional input, would after a line
+    // feed: a piece of decided's input converted on its own.
+    void StartLike(const CharStream &decided);
+    // Whether the stream still holds its input to notice Traditional input.
+    bool Noticing() const { return script_ == Script::Undecided; }
+    // The position of the next sequence.
+    Position At() const { return at_; }
+    // The phrases it converts by, or null.
+    const PhraseIndex *Phrases() const { return phrases_; }
+    // After a line feed, with nothing held: goes on lines lines further,
+    // past the lines of pieces converted on their own.
+    void SkipLines(uint64_t lines) { at_.line += lines; }
+
     // The bytes held for the next piece.
     size_t Held() const { return carried_ + pending_.size(); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <thread>
 
 #include "converter/DataFiles.h"
 #include "converter/Encoding.h"
@@ -86,7 +87,9 @@ size_t dravon_converter::Held() const
 {
     if (finished_)
         return 0;
-    return byChar_ != nullptr ? byChar_->Held() : stream_->Held();
+    if (byChar_ != nullptr)
+        return byChar_->Held();
+    return stream_->Held() + (parallel_ != nullptr ? parallel_->Held() : 0);
 }
 
 size_t dravon_converter::MaxOutput(size_t n) const
@@ -106,6 +109,8 @@ void dravon_converter::StartStream()
         utf8_->Start();
     else
         stream_->Start();
+    if (parallel_ != nullptr)
+        parallel_->Start();
     finished_ = false;
 }
 
@@ -127,9 +132,10 @@ int32_t dravon_converter::Convert(const unsigned char *&in, size_t &inSize,
     }
     if (n == 0)
         return result;  // nothing held can be decided without more bytes
-    const size_t written = byChar_ != nullptr ? byChar_->Feed(in, n, out)
-                           : utf8_ != nullptr ? utf8_->Feed(in, n, out)
-                                              : stream_->Feed(in, n, out);
+    const size_t written = byChar_ != nullptr     ? byChar_->Feed(in, n, out)
+                           : utf8_ != nullptr     ? utf8_->Feed(in, n, out)
+                           : parallel_ != nullptr ? parallel_->Feed(in, n, out)
+                                                  : stream_->Feed(in, n, out);
     in += n;
     inSize -= n;
     out += written;
@@ -142,9 +148,10 @@ int32_t dravon_converter::Finish(unsigned char *&out, size_t &outSize)
     if (outSize < MaxOutput(0))
         return DRAVON_ERROR_OUTPUT_ROOM;
     if (!finished_) {
-        const size_t written = byChar_ != nullptr ? byChar_->Finish(out)
-                               : utf8_ != nullptr ? utf8_->Finish(out)
-                                                  : stream_->Finish(out);
+        const size_t written = byChar_ != nullptr     ? byChar_->Finish(out)
+                               : utf8_ != nullptr     ? utf8_->Finish(out)
+                               : parallel_ != nullptr ? parallel_->Finish(out)
+                                                      : stream_->Finish(out);
         out += written;
         outSize -= written;
         finished_ = true;
@@ -155,4 +162,20 @@ int32_t dravon_converter::Finish(unsigned char *&out, size_t &outSize)
 void dravon_converter::Reset()
 {
     StartStream();
+}
+
+void dravon_converter::SetThreads(uint32_t threads, size_t piece)
+{
+    // Beyond this many threads the pieces in flight would only take memory.
+    constexpr uint32_t kMaxThreads = 256;
+    if (threads == 0)
+        threads = std::max(std::thread::hardware_concurrency(), 1u);
+    threads = std::min(threads, kMaxThreads);
+    if (stream_ == nullptr || utf8_ != nullptr || !KeepsLength(conversion_) ||
+        (threads == 1 && parallel_ == nullptr))
+        return;
+    if (parallel_ == nullptr)
+        parallel_ = std::make_unique<Parallel>(conversion_, *map_, stream_->Phrases(),
+                                               doubtful_, *stream_, findings, counts);
+    parallel_->SetThreads(threads, piece);
 }

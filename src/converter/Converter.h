@@ -15,6 +15,7 @@
 #include "converter/Conversion.h"
 #include "converter/Doubtful.h"
 #include "converter/Findings.h"
+#include "converter/Parallel.h"
 #include "converter/PhraseIndex.h"
 #include "converter/UnicodeSide.h"
 #include "converter/Utf8Stream.h"
@@ -32,6 +33,8 @@ struct dravon_converter {
                     size_t &outSize);
     int32_t Finish(unsigned char *&out, size_t &outSize);
     void Reset();
+    // Pieces from piece bytes on: kPiece but in tests.
+    void SetThreads(uint32_t threads, size_t piece = dravon::converter::kPiece);
 
     int32_t error = DRAVON_OK;
     std::string errorPath;
@@ -57,6 +60,8 @@ struct dravon_converter {
     // UTF-8 on a side: around stream_.
     dravon::converter::UnicodeSide unicode_;
     std::unique_ptr<dravon::converter::Utf8Stream> utf8_;
+    // With more than one thread asked for; once made, it holds the tail.
+    std::unique_ptr<dravon::converter::Parallel> parallel_;
     // DRAVON_BY_CHAR.
     std::unique_ptr<dravon::CharTbl> table_;
     std::unique_ptr<dravon::PairMap> pairMap_;

@@ -37,11 +37,12 @@ class Findings {
             Deliver(kind, at, offset, input, inputSize, output, outputSize, note);
     }
 
-  private:
+    // Tells a finding counted already, of a kind that is asked for.
     void Deliver(int32_t kind, Position at, uint64_t offset, const unsigned char *input,
                  size_t inputSize, const unsigned char *output, size_t outputSize,
                  const char *note) const;
 
+  private:
     uint32_t mask_ = 0;
     dravon_finding_fn fn_ = nullptr;
     void *context_ = nullptr;

@@ -111,6 +111,19 @@ DRAVON_API int32_t DRAVON_CALL dravon_convert(dravon_converter *converter,
     return converter->Convert(*in, *in_size, *out, *out_size);
 }
 
+DRAVON_API int32_t DRAVON_CALL dravon_set_threads(dravon_converter *converter,
+                                                  uint32_t threads)
+{
+    if (const int32_t code = Unusable(converter))
+        return code;
+    try {
+        converter->SetThreads(threads);
+    } catch (const std::bad_alloc &) {
+        return DRAVON_ERROR_NOMEM;
+    }
+    return DRAVON_OK;
+}
+
 DRAVON_API int32_t DRAVON_CALL dravon_finish(dravon_converter *converter,
                                              unsigned char **out, size_t *out_size)
 {

@@ -5,7 +5,7 @@
 #   conv_test.sh DRAVON_CONV SOURCE_DIR GROUP DRAVON_MODEL
 #
 # GROUP is one of: convert default usage errors output progress protect
-# self report strict tables model.  DRAVON_MODEL is the reference model's command, which writes the
+# self report strict tables model threads.  DRAVON_MODEL is the reference model's command, which writes the
 # library's table files.
 set -u
 conv=$(realpath "$1")
@@ -302,7 +302,7 @@ group_usage() {
 -f gb -t big5 --tables|option --tables needs a directory
 -f gb -t big5 -x gb.txt|unknown option '-x'
 -f gb -t big5 --from-codes=gb gb.txt|unknown option '--from-codes'
--f gb --t big5 gb.txt|option '--t' is ambiguous; it may be '--to-code' '--tables' '--trust-label'
+-f gb --t big5 gb.txt|option '--t' is ambiguous; it may be '--to-code' '--tables' '--trust-label' '--threads'
 -f gb -t big5 --rep gb.txt|option '--rep' is ambiguous; it may be '--report' '--report-lines'
 -f gb -t big5 --report-lines=some gb.txt|option --report-lines needs a number or 'all'
 -f gb -t big5 --report=yes gb.txt|option '--report' takes no value
@@ -848,6 +848,115 @@ group_model() {
         "$model" convert $direction "$src/data/$table" <all.txt >want || fail "model: $direction"
         run -f $from -t $to --by-char --tables "$src/data" all.txt
         expect "--by-char: $from to $to as the model converts" 0 want
+    done
+}
+
+group_threads() {
+    [ -f "$src/data/gbk-to-big5.cod" ] || { echo "no shipped tables: skipped"; return; }
+    local real=$src/tests/conv/real D=(--tables "$src/data") seed j args
+    # Real text some megabytes long, GBK and Big5 (Traditional GBK too:
+    # the letter in GBK), with bytes that are no character, a long line
+    # and a lone lead byte before a line feed put in at random places.
+    cat "$real/notes-gbk.txt" "$src/examples/sample-gb2312.txt" >gb.base
+    iconv -c -f BIG5 -t GBK "$real/letter-big5.txt" >trad.base 2>/dev/null
+    cat "$real/letter-big5.txt" "$src/examples/sample-big5.txt" >big5.base
+    for base in gb trad big5; do
+        cp $base.base $base.txt
+        for ((k = 0; k < 10; ++k)); do cat $base.txt $base.txt >$base.tmp && mv $base.tmp $base.txt; done
+    done
+    head -c 700000 /dev/zero | tr '\0' 'x' >long.line
+    for seed in 1 2 3; do
+        RANDOM=$seed
+        for base in gb trad big5; do
+            local size at1 at2
+            size=$(wc -c <$base.txt)
+            cat $base.txt $base.txt >big.tmp
+            at1=$(((RANDOM * 32768 + RANDOM) % (2 * size)))
+            at2=$(((RANDOM * 32768 + RANDOM) % (2 * size)))
+            { head -c "$at1" big.tmp; printf '\x80\xB0\n'; tail -c +$((at1 + 1)) big.tmp; } >big.tmp2
+            if [ "$seed" = 2 ]; then
+                { head -c "$at2" big.tmp2; cat long.line; tail -c +$((at2 + 1)) big.tmp2; } >$seed-$base.txt
+            else
+                mv big.tmp2 $seed-$base.txt
+            fi
+        done
+    done
+    [ "$(wc -c <1-gb.txt)" -gt 1000000 ] || fail "the inputs were not made"
+    # Whatever -j, the same output, messages and exit status: with the
+    # report whole and capped, the summary, --strict and --by-char, from a
+    # file, from a pipe and into -o FILE.
+    while IFS='|' read -r input args; do
+        [ -n "$input" ] || continue
+        for seed in 1 2 3; do
+            # shellcheck disable=SC2086
+            "$conv" -j 1 $args "${D[@]}" $seed-$input >want 2>want.err
+            local want_rc=$?
+            for j in 3 8; do
+                # shellcheck disable=SC2086
+                run -j $j $args "${D[@]}" $seed-$input
+                [ "$rc" = "$want_rc" ] && cmp -s out want && cmp -s err want.err ||
+                    fail "-j $j $args $seed-$input: differs from -j 1 (status $rc, $want_rc): $(cmp out want; diff err want.err | head -4)"
+            done
+        done
+    done <<'CASES'
+gb.txt|-f gbk -t big5 --report --report-lines=all
+gb.txt|-f gb2312 -t big5 --report
+gb.txt|-f gbk -t gb2312 --strict
+gb.txt|-f gbk -t big5 --strict
+trad.txt|-f gbk -t big5 --report
+big5.txt|-f big5 -t gbk --report --report-lines=all
+big5.txt|-f big5 -t gb2312 --summary
+big5.txt|--by-char -f big5 -t gb2312 --report
+CASES
+    "$conv" -j 1 -f gbk -t big5 --report "${D[@]}" 2-gb.txt >want 2>want.err
+    "$conv" -j 4 -f gbk -t big5 --report "${D[@]}" - <2-gb.txt >out 2>err
+    cmp -s out want && diff <(sed 's/^-:/2-gb.txt:/; s/^dravon-conv: -:/dravon-conv: 2-gb.txt:/' err) want.err >/dev/null ||
+        fail "-j 4 from a pipe differs from -j 1"
+    run -j 4 -f gbk -t big5 --report "${D[@]}" -o target 2-gb.txt 1-gb.txt
+    "$conv" -j 1 -f gbk -t big5 --report "${D[@]}" 2-gb.txt 1-gb.txt >want 2>want.err
+    cmp -s target want && cmp -s err want.err || fail "-j 4 -o FILE of two inputs differs from -j 1"
+
+    # Many files, the small ones converted ahead on threads of their own:
+    # the same output and messages in the inputs' order, the report's cap
+    # over all of them, and the run stopping at the first that fails
+    # (--strict, a label), whatever -j.
+    head -c 300000 1-gb.txt >small.base
+    for ((k = 1; k <= 24; ++k)); do
+        head -c $((k * 9000)) small.base >s$k.txt
+        printf '\x80\xD6\n' >>s$k.txt
+    done
+    cp 1-gb.txt s13.txt
+    local files=(s*.txt) pass
+    for pass in clean label; do
+        [ $pass = label ] && cp "$real/letter-big5.txt" s17.txt
+        while IFS='|' read -r args; do
+            # shellcheck disable=SC2086
+            "$conv" -j 1 -f gbk -t big5 $args "${D[@]}" "${files[@]}" >want 2>want.err
+            local want_rc=$?
+            # shellcheck disable=SC2086
+            run -j 5 -f gbk -t big5 $args "${D[@]}" "${files[@]}"
+            [ "$rc" = "$want_rc" ] && cmp -s out want && cmp -s err want.err ||
+                fail "$pass: -j 5 $args of many files differs from -j 1 (status $rc, $want_rc): $(cmp out want; diff err want.err | head -4)"
+        done <<'CASES'
+--report
+--report --report-lines=7
+--report-lines=all
+--strict
+--summary
+CASES
+    done
+    run -j 5 -f gbk -t big5 "${D[@]}" -o many.big5 "${files[@]}"
+    "$conv" -j 1 -f gbk -t big5 "${D[@]}" "${files[@]}" >want 2>/dev/null
+    [ "$rc" = 1 ] && [ ! -e many.big5 ] || fail "many files into -o FILE, one failing: status $rc"
+    rm s17.txt
+    run -j 5 -f gbk -t big5 "${D[@]}" -o many.big5 s*.txt
+    "$conv" -j 1 -f gbk -t big5 "${D[@]}" s*.txt >want 2>/dev/null
+    [ "$rc" = 0 ] && cmp -s many.big5 want || fail "many files into -o FILE: status $rc"
+
+    local value
+    for value in 0 257 x ''; do
+        run -f gbk -t big5 -j "$value" "${D[@]}" gb.txt
+        expect_error "-j '$value'" 2 "dravon-conv: option -j needs a number of threads from 1 to 256"
     done
 }
 

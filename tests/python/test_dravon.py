@@ -34,6 +34,20 @@ class Module(unittest.TestCase):
                 out += converter.finish()
             self.assertEqual(out, read(SAMPLE_BIG5), size)
 
+    def test_threads_write_the_same(self):
+        # Some megabytes, so that the input is cut for the threads.
+        text = (read(SAMPLE) + b"\x80\n") * 8000
+        for threads in (1, 4):
+            seen = []
+            with dravon.Converter("gb2312", "big5", findings=seen.append,
+                                  threads=threads) as converter:
+                out = converter.convert(text) + converter.finish()
+            if threads == 1:
+                want, want_seen = out, seen
+            else:
+                self.assertEqual(out, want)
+                self.assertEqual(seen, want_seen)
+
     def test_findings_counts_and_modes(self):
         seen = []
         with dravon.Converter("gb2312", "big5", findings=seen.append) as converter:

@@ -10,8 +10,23 @@
 
 namespace dravon::conv {
 
+namespace {
+
+thread_local std::vector<Message> *tCapture = nullptr;
+
+}  // namespace
+
+void CaptureMessages(std::vector<Message> *into)
+{
+    tCapture = into;
+}
+
 void Print(const std::string &text)
 {
+    if (tCapture != nullptr) {
+        tCapture->push_back(Message{text, false});
+        return;
+    }
     HideProgress();
     WriteError(text);
 }

@@ -3,6 +3,7 @@
 #define DRAVON_CONV_DIAGNOSTICS_H
 
 #include <string>
+#include <vector>
 
 namespace dravon::conv {
 
@@ -13,8 +14,17 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 // Writes text (whole lines, in UTF-8) to standard error, after taking the
-// progress line away.
+// progress line away; on a thread that captures its messages, keeps it.
 void Print(const std::string &text);
+
+// A line kept for standard error: finding marks a --report line.
+struct Message {
+    std::string text;
+    bool finding;
+};
+// From now on the calling thread's messages go to into, or again to
+// standard error when into is null.
+void CaptureMessages(std::vector<Message> *into);
 
 // printf's formatting into a string.
 std::string Format(const char *format, ...)

@@ -76,10 +76,15 @@ bool IsFault(int32_t kind)
            kind == DRAVON_FINDING_SQUARE || kind == DRAVON_FINDING_KEPT_GBK;
 }
 
+std::string FindingLine(const char *file, Sides sides, const dravon_finding &finding)
+{
+    return Format("%s:%" PRIu64 ":%" PRIu64 ": %s\n", file, finding.line, finding.column,
+                  Describe(sides, finding).c_str());
+}
+
 void PrintFinding(const char *file, Sides sides, const dravon_finding &finding)
 {
-    Print(Format("%s:%" PRIu64 ":%" PRIu64 ": %s\n", file, finding.line, finding.column,
-                 Describe(sides, finding).c_str()));
+    Print(FindingLine(file, sides, finding));
 }
 
 std::string FaultMessage(const char *file, Sides sides, const dravon_finding &finding)

@@ -23,6 +23,8 @@ bool IsFault(int32_t kind);
 
 // "FILE:LINE:COLUMN: what", as editors read it; file "-" is standard input.
 void PrintFinding(const char *file, Sides sides, const dravon_finding &finding);
+// The same line, to print.
+std::string FindingLine(const char *file, Sides sides, const dravon_finding &finding);
 
 // The same as the error that ends a --strict run, a line to print.
 std::string FaultMessage(const char *file, Sides sides, const dravon_finding &finding);

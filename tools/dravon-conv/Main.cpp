@@ -3,8 +3,11 @@
 // of each platform (Entry_*) hands its command line here in UTF-8.
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "Batch.h"
 #include "Diagnostics.h"
 #include "Inputs.h"
 #include "Main.h"
@@ -36,6 +39,30 @@ bool IsFile(const char *file, const char *path)
            a.identified && b.identified && a.device == b.device && a.node == b.node;
 }
 
+// The inputs that go ahead on threads of their own: with several inputs
+// and threads, the regular files small enough, not converted in place.
+std::vector<size_t> Ahead(const Options &options, const Output &output, unsigned threads)
+{
+    std::vector<size_t> ahead;
+    if (options.files.size() < 2 || threads < 2 || options.byChar)
+        return ahead;
+    for (size_t i = 0; i < options.files.size(); ++i) {
+        const char *file = options.files[i];
+        FileStatus status;
+        if (!IsStdin(file) && StatusOfPath(file, status) == 0 &&
+            status.kind == FileStatus::Regular && status.size <= kBatchBytes &&
+            !(output.temporary && IsFile(file, options.output)))
+            ahead.push_back(i);
+    }
+    return ahead.size() >= 2 ? ahead : std::vector<size_t>{};
+}
+
+uint64_t SizeOf(const char *file)
+{
+    FileStatus status;
+    return StatusOfPath(file, status) == 0 ? status.size : 0;
+}
+
 int Convert(const Options &options)
 {
     uint64_t total;
@@ -50,7 +77,28 @@ int Convert(const Options &options)
         AbandonOutput(output);
         return kFailed;
     }
-    for (const char *file : options.files) {
+    const unsigned threads = ThreadsOf(options);
+    const std::vector<size_t> ahead = Ahead(options, output, threads);
+    std::unique_ptr<Batch> batch;
+    if (!ahead.empty()) {
+        std::vector<const char *> files;
+        for (size_t i : ahead)
+            files.push_back(options.files[i]);
+        batch = std::make_unique<Batch>(options, files, threads);
+    }
+    size_t next = 0;  // of ahead
+    for (size_t i = 0; i < options.files.size(); ++i) {
+        const char *file = options.files[i];
+        if (next < ahead.size() && ahead[next] == i) {
+            const bool ok = DeliverKept(batch->Wait(next), SizeOf(file), output);
+            batch->Release(next++);
+            if (!ok) {
+                batch.reset();
+                AbandonOutput(output);
+                return kFailed;
+            }
+            continue;
+        }
         const bool inPlace = output.temporary && IsFile(file, options.output);
         const int fd = OpenInput(file);
         bool ok = fd >= 0;
@@ -63,6 +111,7 @@ int Convert(const Options &options)
             return kFailed;
         }
     }
+    batch.reset();
     if (!CommitOutput(output))
         return kFailed;
     FinishRun();

@@ -24,6 +24,7 @@ enum class Id {
     TrustLabel,
     ShowProgress,
     NoProgress,
+    Threads,
     Help,
     Version,
 };
@@ -37,13 +38,21 @@ struct Spec {
 
 // In the order an ambiguous abbreviation lists them.
 constexpr Spec kSpecs[] = {
-    {"from-code", 'f', true, Id::From},        {"to-code", 't', true, Id::To},
-    {"output", 'o', true, Id::Output},         {"list", 'l', false, Id::List},
-    {"tables", 0, true, Id::Tables},           {"trust-label", 0, false, Id::TrustLabel},
-    {"report", 0, false, Id::Report},          {"report-lines", 0, true, Id::ReportLines},
-    {"summary", 0, false, Id::Summary},        {"strict", 0, false, Id::Strict},
-    {"by-char", 0, false, Id::ByChar},         {"progress", 0, false, Id::ShowProgress},
-    {"no-progress", 0, false, Id::NoProgress}, {"help", 'h', false, Id::Help},
+    {"from-code", 'f', true, Id::From},
+    {"to-code", 't', true, Id::To},
+    {"output", 'o', true, Id::Output},
+    {"list", 'l', false, Id::List},
+    {"tables", 0, true, Id::Tables},
+    {"trust-label", 0, false, Id::TrustLabel},
+    {"report", 0, false, Id::Report},
+    {"report-lines", 0, true, Id::ReportLines},
+    {"summary", 0, false, Id::Summary},
+    {"strict", 0, false, Id::Strict},
+    {"by-char", 0, false, Id::ByChar},
+    {"progress", 0, false, Id::ShowProgress},
+    {"no-progress", 0, false, Id::NoProgress},
+    {"threads", 'j', true, Id::Threads},
+    {"help", 'h', false, Id::Help},
     {"version", 'V', false, Id::Version},
 };
 
@@ -54,6 +63,7 @@ std::string MissingValue(const Spec &spec)
     case Id::To: return "option -t needs an encoding name";
     case Id::Output: return "option -o needs a file name";
     case Id::Tables: return "option --tables needs a directory";
+    case Id::Threads: return "option -j needs a number of threads from 1 to 256";
     default: return std::string("option --") + spec.name + " needs a number or 'all'";
     }
 }
@@ -89,6 +99,16 @@ bool SetLines(const char *value, uint64_t &lines)
     return true;
 }
 
+// A count of threads, 1 to 256.
+bool SetThreads(const char *value, uint32_t &threads)
+{
+    uint64_t n;
+    if (std::strcmp(value, "all") == 0 || !SetLines(value, n) || n < 1 || n > 256)
+        return false;
+    threads = static_cast<uint32_t>(n);
+    return true;
+}
+
 // Applies one option.  Convert to go on; another action to stop at it.
 Action Apply(const Spec &spec, const char *value, Options &options, std::string &message)
 {
@@ -114,6 +134,12 @@ Action Apply(const Spec &spec, const char *value, Options &options, std::string 
             return Action::UsageError;
         }
         options.report = true;
+        break;
+    case Id::Threads:
+        if (!SetThreads(value, options.threads)) {
+            message = MissingValue(spec);
+            return Action::UsageError;
+        }
         break;
     case Id::Summary:
         options.report = true;
@@ -278,6 +304,10 @@ void PrintHelp()
         "      --progress        show the progress on standard error; by default it\n"
         "                        shows on a terminal for a large input\n"
         "      --no-progress     never show it\n"
+        "  -j, --threads=N       convert each input on up to N threads (by default one\n"
+        "                        per processor; an input under 512 KiB, and a\n"
+        "                        terminal unless -j is given, take one); the output\n"
+        "                        is the same whatever N\n"
         "  -l, --list            list the encoding names\n"
         "  -h, --help            show this help\n"
         "  -V, --version         show the version\n"

@@ -17,6 +17,8 @@ enum class Progress { Auto, On, Off };
 // The finding lines --report lists when --report-lines does not say.
 constexpr uint64_t kDefaultReportLines = 100;
 constexpr uint64_t kAllLines = UINT64_MAX;
+// -j's default: one thread per processor, as the library counts them.
+constexpr uint32_t kEveryCore = 0;
 
 struct Options {
     Encoding from = Encoding::None;
@@ -29,6 +31,8 @@ struct Options {
     bool byChar = false;      // the library's own scan and tables
     bool trustLabel = false;  // convert whatever the input looks like
     Progress progress = Progress::Auto;
+    // -j: the threads the converter may use; kEveryCore when not given.
+    uint32_t threads = kEveryCore;
     std::vector<const char *> files;  // at least one; "-" is standard input
 };
 

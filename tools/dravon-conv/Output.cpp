@@ -48,6 +48,10 @@ bool OpenOutput(Output &output, const char *path)
 
 bool WriteOutput(Output &output, const unsigned char *data, size_t n)
 {
+    if (output.memory != nullptr) {
+        output.memory->insert(output.memory->end(), data, data + n);
+        return true;
+    }
     while (n > 0) {
         const ptrdiff_t done = WriteSome(output.fd, data, n);
         if (done < 0) {

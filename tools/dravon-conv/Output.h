@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace dravon::conv {
 
@@ -13,6 +14,9 @@ struct Output {
     std::string name;        // for messages, as the user gave it
     std::string target;      // -o FILE, replaced at the end; empty otherwise
     bool temporary = false;  // fd is a temporary file to rename over target
+    // When not null, what is written is kept here (an input converted
+    // ahead of its turn), and fd is not used.
+    std::vector<unsigned char> *memory = nullptr;
 };
 
 // Opens standard output when path is null.  For a regular file (or one not

@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
+#include <thread>
 
 #include "Diagnostics.h"
 #include "Findings.h"
@@ -21,40 +24,54 @@ namespace {
 
 // How much of each input the label check looks at.
 constexpr size_t kSample = size_t{1} << 16;
-// Room for a piece and for what the converter holds from the one before.
-constexpr size_t kHeldRoom = 256;
-unsigned char gIn[kChunk];
-unsigned char gOut[kChunk + kHeldRoom];
-
-dravon_converter *gConverter;
+// Room for a read and for what the converter holds from the one before:
+// on several threads, up to 512 KiB it has not cut yet.
+constexpr size_t kHeldRoom = (size_t{1} << 20) + 256;
+// On several threads, reads of four kChunk for each thread keep every
+// thread busy between reads, and bound the memory by the threads.
 Tally gTally;
 Totals gTotals;
+// The finding lines of --report listed and left out, over all inputs.
+uint64_t gListed, gUnlisted;
+// The data directory as the user typed it, and as the library opens it
+// (also for the batch's threads).
+std::string gDataDir, gLibraryDir;
 
-struct {
-    const Options *options;
-    Sides sides;
-    const char *file;  // as findings name it
+// What a thread that converts inputs holds: the main thread's, and each
+// batch thread's of its own.
+struct RunState {
+    dravon_converter *converter = nullptr;
+    // Not zeroed, so that a small input touches little of them.
+    std::unique_ptr<unsigned char[]> in;
+    std::unique_ptr<unsigned char[]> out;
+    size_t inSize = 0, outSize = 0;
+    const Options *options = nullptr;
+    Sides sides{};
+    const char *file = nullptr;  // as findings name it
     // The input's first sequence that is no character, for its summary.
-    bool notCharSeen;
-    uint64_t notCharLine, notCharColumn;
+    bool notCharSeen = false;
+    uint64_t notCharLine = 0, notCharColumn = 0;
     // Where the input was found to be Traditional already.
-    uint64_t traditionalLine, traditionalColumn;
-    // The first fault of a --strict run.
-    bool faulted;
+    uint64_t traditionalLine = 0, traditionalColumn = 0;
+    // The first fault of a --strict run, and where it is in the input.
+    bool faulted = false;
     std::string fault;
-    // The finding lines of --report listed and left out.
-    uint64_t listed, unlisted;
-    // The data directory as the user typed it, and as the library opens it.
-    std::string dataDir, libraryDir;
-} gRun;
+    uint64_t faultOffset = 0;
+    // The input's output written so far.
+    uint64_t written = 0;
+    // On a batch thread: what the input gives, kept for the main thread.
+    Kept *kept = nullptr;
+};
+RunState gMain;
+thread_local RunState *gRun = &gMain;
 
 // A path of the library's, which names its files by the directory it was
 // given, as the user typed it.
 std::string AsTyped(const char *path)
 {
-    const std::string &library = gRun.libraryDir;
+    const std::string &library = gLibraryDir;
     if (std::strncmp(path, library.c_str(), library.size()) == 0)
-        return gRun.dataDir + (path + library.size());
+        return gDataDir + (path + library.size());
     return path;
 }
 
@@ -71,26 +88,37 @@ void DRAVON_CALL OnFinding(void *, const dravon_finding *finding)
         return;
     }
     if ((f.kind == DRAVON_FINDING_NOT_CHAR || f.kind == DRAVON_FINDING_FOUR_BYTE) &&
-        !gRun.notCharSeen) {
-        gRun.notCharSeen = true;
-        gRun.notCharLine = f.line;
-        gRun.notCharColumn = f.column;
+        !gRun->notCharSeen) {
+        gRun->notCharSeen = true;
+        gRun->notCharLine = f.line;
+        gRun->notCharColumn = f.column;
     }
     if (f.kind == DRAVON_FINDING_TRADITIONAL) {
-        gRun.traditionalLine = f.line;
-        gRun.traditionalColumn = f.column;
+        gRun->traditionalLine = f.line;
+        gRun->traditionalColumn = f.column;
     }
-    if (gRun.options->strict && IsFault(f.kind) && !gRun.faulted) {
-        gRun.faulted = true;
-        gRun.fault = FaultMessage(gRun.file, gRun.sides, f);
+    if (gRun->options->strict && IsFault(f.kind) && !gRun->faulted) {
+        gRun->faulted = true;
+        gRun->fault = FaultMessage(gRun->file, gRun->sides, f);
+        gRun->faultOffset = f.offset;
     }
-    if (gRun.options->report && f.kind != DRAVON_FINDING_KEPT_GBK &&
+    if (gRun->options->report && f.kind != DRAVON_FINDING_KEPT_GBK &&
         f.kind != DRAVON_FINDING_LONE_LEAD) {
-        if (gRun.listed < gRun.options->reportLines) {
-            ++gRun.listed;
-            PrintFinding(gRun.file, gRun.sides, f);
+        if (gRun->kept != nullptr) {
+            // Those before it decide whether it is listed.
+            Kept &kept = *gRun->kept;
+            if (kept.findingLines < gRun->options->reportLines) {
+                ++kept.findingLines;
+                kept.messages.push_back(
+                    Message{FindingLine(gRun->file, gRun->sides, f), true});
+            } else {
+                ++kept.moreLines;
+            }
+        } else if (gListed < gRun->options->reportLines) {
+            ++gListed;
+            PrintFinding(gRun->file, gRun->sides, f);
         } else {
-            ++gRun.unlisted;
+            ++gUnlisted;
         }
     }
 }
@@ -116,28 +144,39 @@ uint32_t FindingsAsked(const Options &options)
 
 bool Failed(int32_t code)
 {
-    Complain(InputName(gRun.file), dravon_strerror(code));
+    Complain(InputName(gRun->file), dravon_strerror(code));
     return false;
 }
 
 // Writes what the converter wrote into gOut up to out; false after a
-// message, also when --strict found a fault.
+// message, also when --strict found a fault.  Between the legacy
+// encodings the output is the input's length, so after a fault exactly
+// what comes before it is written, whatever the reads and the threads;
+// with UTF-8 on a side, nothing of the call that found it.
 bool Deliver(Output &output, const unsigned char *out)
 {
-    if (gRun.faulted) {
-        Print(gRun.fault);
+    const size_t n = static_cast<size_t>(out - gRun->out.get());
+    if (gRun->faulted) {
+        const bool sameLength = !IsUtf8(gRun->sides.from) && !IsUtf8(gRun->sides.to);
+        const uint64_t before = sameLength && gRun->faultOffset > gRun->written
+                                    ? gRun->faultOffset - gRun->written
+                                    : 0;
+        WriteOutput(output, gRun->out.get(),
+                    static_cast<size_t>(std::min<uint64_t>(n, before)));
+        Print(gRun->fault);
         return false;
     }
-    return WriteOutput(output, gOut, static_cast<size_t>(out - gOut));
+    gRun->written += n;
+    return WriteOutput(output, gRun->out.get(), n);
 }
 
 // Converts n bytes at in and writes what comes of them.
 bool ConvertPiece(Output &output, const unsigned char *in, size_t n)
 {
     while (n > 0) {
-        unsigned char *out = gOut;
-        size_t room = sizeof gOut;
-        const int32_t code = dravon_convert(gConverter, &in, &n, &out, &room);
+        unsigned char *out = gRun->out.get();
+        size_t room = gRun->outSize;
+        const int32_t code = dravon_convert(gRun->converter, &in, &n, &out, &room);
         if (code != DRAVON_OK && code != DRAVON_ERROR_OUTPUT_ROOM)
             return Failed(code);
         if (!Deliver(output, out))
@@ -148,16 +187,16 @@ bool ConvertPiece(Output &output, const unsigned char *in, size_t n)
 
 bool FinishInput(Output &output)
 {
-    unsigned char *out = gOut;
-    size_t room = sizeof gOut;
-    const int32_t code = dravon_finish(gConverter, &out, &room);
+    unsigned char *out = gRun->out.get();
+    size_t room = gRun->outSize;
+    const int32_t code = dravon_finish(gRun->converter, &out, &room);
     return code == DRAVON_OK ? Deliver(output, out) : Failed(code);
 }
 
 // What a label check found, in words: "looks like Big5, not GB2312 (...)".
 std::string Verdict(const dravon_label_check &check)
 {
-    const Encoding label = gRun.sides.from;
+    const Encoding label = gRun->sides.from;
     const char *other = check.looks == DRAVON_LOOKS_UTF8   ? "UTF-8"
                         : check.looks == DRAVON_LOOKS_BIG5 ? "Big5"
                                                            : "GBK";
@@ -180,11 +219,11 @@ std::string Verdict(const dravon_label_check &check)
 bool LooksConvertible(const unsigned char *sample, size_t n, bool inPlace)
 {
     dravon_label_check check;
-    if (dravon_check_label(CanonicalName(gRun.sides.from), sample, n, &check) !=
+    if (dravon_check_label(CanonicalName(gRun->sides.from), sample, n, &check) !=
             DRAVON_OK ||
         check.looks == DRAVON_LOOKS_AS_LABELLED)
         return true;
-    const std::string name = InputName(gRun.file);
+    const std::string name = InputName(gRun->file);
     if (inPlace) {
         Complain(name,
                  Verdict(check) +
@@ -200,17 +239,43 @@ bool LooksConvertible(const unsigned char *sample, size_t n, bool inPlace)
     return true;
 }
 
+// The rest of a thread's state, its converter open: false after a
+// message.
+bool Ready(const Options &options, size_t threads)
+{
+    gRun->options = &options;
+    gRun->sides = Sides{options.from, options.to};
+    dravon_set_findings(gRun->converter, FindingsAsked(options), OnFinding, nullptr);
+    // At most 128 MiB, which a 32-bit process has room for.
+    gRun->inSize =
+        threads == 1 ? kChunk : std::min<size_t>(4 * kChunk * threads, 128 * kChunk);
+    gRun->outSize = gRun->inSize + kHeldRoom;
+    gRun->in.reset(new (std::nothrow) unsigned char[gRun->inSize]);
+    gRun->out.reset(new (std::nothrow) unsigned char[gRun->outSize]);
+    if (gRun->in == nullptr || gRun->out == nullptr) {
+        Complain(kProgram, dravon_strerror(DRAVON_ERROR_NOMEM));
+        dravon_close(&gRun->converter);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+unsigned ThreadsOf(const Options &options)
+{
+    return options.threads != kEveryCore
+               ? options.threads
+               : std::max(std::thread::hardware_concurrency(), 1u);
+}
 
 bool PrepareRun(const Options &options, uint64_t total)
 {
-    gRun.options = &options;
-    gRun.sides = Sides{options.from, options.to};
     const char *from = CanonicalName(options.from);
     const char *to = CanonicalName(options.to);
     const uint32_t flags = options.byChar ? DRAVON_BY_CHAR : 0;
     // A copy by character reads no table, and looks for none.
-    std::string &dir = gRun.dataDir, &libraryDir = gRun.libraryDir;
+    std::string &dir = gDataDir, &libraryDir = gLibraryDir;
     dir = options.tablesDir != nullptr ? options.tablesDir : "";
     const char *table = dravon_table_file(from, to, flags);
     if (table != nullptr && !FindDataDir(table, options.tablesDir, dir))
@@ -220,16 +285,18 @@ bool PrepareRun(const Options &options, uint64_t total)
                       "page cannot write");
         return false;
     }
-    const int32_t code = dravon_open(&gConverter, from, to, libraryDir.c_str(), flags);
+    const int32_t code =
+        dravon_open(&gRun->converter, from, to, libraryDir.c_str(), flags);
     if (code != DRAVON_OK) {
-        const std::string path = AsTyped(dravon_error_path(gConverter));
-        const std::string reason = dravon_error_reason(gConverter);
+        const std::string path = AsTyped(dravon_error_path(gRun->converter));
+        const std::string reason = dravon_error_reason(gRun->converter);
         Complain(path.empty() ? kProgram : path,
                  reason.empty() ? dravon_strerror(code) : reason);
-        dravon_close(&gConverter);
+        dravon_close(&gRun->converter);
         return false;
     }
-    dravon_set_findings(gConverter, FindingsAsked(options), OnFinding, nullptr);
+    if (!Ready(options, ThreadsOf(options)))
+        return false;
     gTally.copy = options.from == options.to;
     StartProgress(options.progress, total);
     return true;
@@ -237,47 +304,123 @@ bool PrepareRun(const Options &options, uint64_t total)
 
 bool ConvertInput(int fd, const char *file, bool inPlace, Output &output)
 {
-    gRun.file = file;
-    gRun.notCharSeen = false;
+    gRun->file = file;
+    gRun->notCharSeen = false;
+    gRun->written = 0;
     // The label is checked on the first kSample bytes, or all of a shorter
     // input; of a terminal, on what its first read gives, so that nobody
     // waits on it.
-    bool unchecked = inPlace || !gRun.options->trustLabel;
-    const bool terminal = unchecked && IsTerminal(fd);
+    bool unchecked = inPlace || !gRun->options->trustLabel;
+    const bool terminal = IsTerminal(fd);
+    // What is typed is converted as it comes, on one thread, unless -j
+    // says otherwise.
+    const uint32_t asked = gRun->options->threads;
+    const uint32_t threads =
+        gRun->kept != nullptr || (terminal && asked == kEveryCore) ? 1 : asked;
+    dravon_set_threads(gRun->converter, threads);
     size_t have = 0;
     for (bool ended = false; !ended;) {
-        const ptrdiff_t got = ReadSome(fd, gIn + have, kChunk - have);
+        const ptrdiff_t got = ReadSome(fd, gRun->in.get() + have, gRun->inSize - have);
         if (got < 0) {
             Complain(InputName(file), Reason(errno));
             return false;
         }
         ended = got == 0;
         have += static_cast<size_t>(got);
-        AdvanceProgress(static_cast<size_t>(got));
+        if (gRun->kept == nullptr)
+            AdvanceProgress(static_cast<size_t>(got));
         if (unchecked) {
             if (!ended && have < kSample && !terminal)
                 continue;
             unchecked = false;
-            if (!LooksConvertible(gIn, std::min(have, kSample), inPlace))
+            if (!LooksConvertible(gRun->in.get(), std::min(have, kSample), inPlace))
                 return false;
         }
-        if (!ConvertPiece(output, gIn, have))
+        // On several threads a read fills the buffer, so that each call
+        // has pieces for every thread.
+        if (!ended && !terminal && threads != 1 && have < gRun->inSize)
+            continue;
+        if (!ConvertPiece(output, gRun->in.get(), have))
             return false;
         have = 0;
     }
     if (!FinishInput(output))
         return false;
     dravon_counts counts;
-    dravon_get_counts(gConverter, &counts);
-    if (gRun.options->byChar) {
+    dravon_get_counts(gRun->converter, &counts);
+    if (gRun->options->byChar) {
         AddCounts(gTally, counts);
     } else {
-        PrintSummary(file, gRun.sides, counts, gRun.notCharLine, gRun.notCharColumn);
+        PrintSummary(file, gRun->sides, counts, gRun->notCharLine, gRun->notCharColumn);
         if (counts.findings[DRAVON_FINDING_TRADITIONAL] > 0)
-            PrintTraditional(file, gRun.traditionalLine, gRun.traditionalColumn);
-        AddTotals(gTotals, counts);
+            PrintTraditional(file, gRun->traditionalLine, gRun->traditionalColumn);
+        if (gRun->kept != nullptr) {
+            gRun->kept->counts = counts;
+            gRun->kept->counted = true;
+        } else {
+            AddTotals(gTotals, counts);
+        }
     }
     return true;
+}
+
+bool StartBatchThread(const Options &options)
+{
+    gRun = new RunState;
+    const uint32_t flags = options.byChar ? DRAVON_BY_CHAR : 0;
+    if (dravon_open(&gRun->converter, CanonicalName(options.from),
+                    CanonicalName(options.to), gLibraryDir.c_str(), flags) != DRAVON_OK) {
+        dravon_close(&gRun->converter);
+        return false;
+    }
+    return Ready(options, 1);
+}
+
+void EndBatchThread()
+{
+    dravon_close(&gRun->converter);
+    delete gRun;
+    gRun = &gMain;
+}
+
+void ConvertKept(const char *file, Kept &kept)
+{
+    CaptureMessages(&kept.messages);
+    if (gRun->converter == nullptr) {
+        Complain(kProgram, dravon_strerror(DRAVON_ERROR_NOMEM));
+        kept.ok = false;
+    } else {
+        gRun->kept = &kept;
+        Output output;
+        output.memory = &kept.output;
+        const int fd = OpenInput(file);
+        kept.ok = fd >= 0;
+        if (kept.ok) {
+            kept.ok = ConvertInput(fd, file, false, output);
+            CloseInput(fd);
+        }
+        gRun->kept = nullptr;
+    }
+    CaptureMessages(nullptr);
+}
+
+bool DeliverKept(const Kept &kept, uint64_t size, Output &output)
+{
+    for (const Message &message : kept.messages) {
+        if (!message.finding) {
+            Print(message.text);
+        } else if (gListed < gMain.options->reportLines) {
+            ++gListed;
+            Print(message.text);
+        } else {
+            ++gUnlisted;
+        }
+    }
+    gUnlisted += kept.moreLines;
+    AdvanceProgress(static_cast<size_t>(size));
+    if (kept.counted)
+        AddTotals(gTotals, kept.counts);
+    return WriteOutput(output, kept.output.data(), kept.output.size()) && kept.ok;
 }
 
 // Whether phrases decided the characters with several counterparts, or
@@ -285,7 +428,7 @@ bool ConvertInput(int fd, const char *file, bool inPlace, Output &output)
 void PrintPhrases()
 {
     const char *index = "";
-    const int32_t read = dravon_phrase_index(gConverter, &index);
+    const int32_t read = dravon_phrase_index(gRun->converter, &index);
     if (read == 1)
         Print(Format("%s: phrases from %s\n", kProgram, AsTyped(index).c_str()));
     else if (read == 0 && *index != '\0')
@@ -296,19 +439,19 @@ void PrintPhrases()
 void FinishRun()
 {
     HideProgress();
-    if (gRun.options->report) {
-        if (gRun.unlisted > 0 && gRun.options->reportLines > 0)
+    if (gRun->options->report) {
+        if (gUnlisted > 0 && gRun->options->reportLines > 0)
             Print(Format("%s: listed the first %" PRIu64 " lines, %" PRIu64
                          " more not listed (--report-lines=all lists them all)\n",
-                         kProgram, gRun.listed, gRun.unlisted));
-        if (gRun.options->byChar) {
+                         kProgram, gListed, gUnlisted));
+        if (gRun->options->byChar) {
             PrintReport(gTally);
         } else {
-            PrintTotals(gTotals, gRun.sides);
+            PrintTotals(gTotals, gRun->sides);
             PrintPhrases();
         }
     }
-    dravon_close(&gConverter);
+    dravon_close(&gRun->converter);
 }
 
 }  // namespace dravon::conv

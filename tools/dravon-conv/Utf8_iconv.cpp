@@ -8,16 +8,27 @@ namespace {
 
 const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
 
-// Opened on first use, so a run with nothing to show pays nothing.
+// Opened on first use, so a run with nothing to show pays nothing; one
+// for each thread, as iconv(3) keeps its state in it, closed with it.
+struct Converters {
+    iconv_t gb = kNone;
+    iconv_t big5 = kNone;
+    bool triedGb = false;
+    bool triedBig5 = false;
+    ~Converters()
+    {
+        for (iconv_t cd : {gb, big5})
+            if (cd != kNone)
+                iconv_close(cd);
+    }
+};
+
 iconv_t Converter(Encoding encoding)
 {
-    static iconv_t gb = kNone;
-    static iconv_t big5 = kNone;
-    static bool triedGb = false;
-    static bool triedBig5 = false;
+    static thread_local Converters converters;
     const bool isGb = IsGbSide(encoding);
-    iconv_t &cd = isGb ? gb : big5;
-    bool &tried = isGb ? triedGb : triedBig5;
+    iconv_t &cd = isGb ? converters.gb : converters.big5;
+    bool &tried = isGb ? converters.triedGb : converters.triedBig5;
     if (!tried) {
         tried = true;
         cd = iconv_open("UTF-8", isGb ? "GBK" : "CP950");
