@@ -4,8 +4,8 @@
     bench/chart.py speed TITLE < phrase-throughput-output > speed.svg
     bench/chart.py accuracy TITLE < accuracy-output > accuracy.svg
 
-speed reads the "median:" line of bench/phrase-throughput (or any line
-"median: NAME VALUE MB/s, NAME VALUE MB/s, ..."): one bar for each, on a
+speed reads the "median:" lines of bench/phrase-throughput ("median: NAME
+VALUE MB/s", or several such on one line, comma-separated): one bar for each, on a
 logarithmic scale, since the peers differ a hundredfold.  accuracy reads
 the lines of bench/accuracy/accuracy.py ("  DIRECTION NAME  N Han
 characters, W wrong, P%"): one group of bars for each part and
@@ -21,12 +21,12 @@ BAR, GAP, LABEL, WIDTH, TITLE = 22, 6, 260, 420, 34
 
 
 def speed(lines):
-    for line in lines:
-        if line.startswith("median:"):
-            bars = [(m.group(1).strip(), float(m.group(2)))
-                    for m in re.finditer(r"([^,:]+?) ([0-9.]+) MB/s", line[len("median:"):])]
-            return [("MB/s, whole process, one core; longer is faster", bars, "%.0f MB/s")]
-    sys.exit("chart.py: no 'median:' line in the input")
+    bars = [(m.group(1).strip(), float(m.group(2)))
+            for line in lines if line.startswith("median:")
+            for m in re.finditer(r"([^,:]+?) ([0-9.]+) MB/s", line[len("median:"):])]
+    if not bars:
+        sys.exit("chart.py: no 'median:' lines in the input")
+    return [("MB/s, whole process, one core; longer is faster", bars, "%.0f MB/s")]
 
 
 def accuracy(lines):
