@@ -26,7 +26,8 @@ def speed(lines):
             for m in re.finditer(r"([^,:]+?) ([0-9.]+) MB/s", line[len("median:"):])]
     if not bars:
         sys.exit("chart.py: no 'median:' lines in the input")
-    return [("MB/s, whole process, one core; longer is faster", bars, "%.0f MB/s")]
+    return [("MB/s, whole process, one core; longer is faster", bars,
+             lambda v: ("%.0f MB/s" if v >= 10 else "%.1f MB/s") % v)]
 
 
 def accuracy(lines):
@@ -43,7 +44,7 @@ def accuracy(lines):
             groups.setdefault(key, []).append((name, 1e4 * wrong / total))
     if not groups:
         sys.exit("chart.py: no accuracy lines in the input")
-    return [(key, bars, "%.1f") for key, bars in groups.items()]
+    return [(key, bars, lambda v: "%.1f" % v) for key, bars in groups.items()]
 
 
 def svg(title, groups, logarithmic):
@@ -64,14 +65,13 @@ def svg(title, groups, logarithmic):
         y += BAR + GAP
         for name, value in bars:
             w = max(scale(value), 1)
-            colour = "#c0392b" if name.startswith("dravon") or name.startswith("default") \
-                or name.startswith("--by-char") else "#7f8c8d"
+            colour = "#c0392b" if name.startswith("dravon") else "#7f8c8d"
             out.append('<text x="%d" y="%d" text-anchor="end">%s</text>'
                        % (LABEL - 8, y + BAR - 6, escape(name)))
             out.append('<rect x="%d" y="%d" width="%.1f" height="%d" fill="%s"/>'
                        % (LABEL, y, w, BAR, colour))
             out.append('<text x="%.1f" y="%d">%s</text>'
-                       % (LABEL + w + 6, y + BAR - 6, escape(form % value)))
+                       % (LABEL + w + 6, y + BAR - 6, escape(form(value))))
             y += BAR + GAP
     out.append("</svg>")
     return "\n".join(out) + "\n"

@@ -295,7 +295,10 @@ bool PrepareRun(const Options &options, uint64_t total)
         dravon_close(&gRun->converter);
         return false;
     }
-    if (!Ready(options, ThreadsOf(options)))
+    // The conversions the library keeps on one thread read as one thread
+    // does, without a buffer for every core.
+    const bool oneThread = options.byChar || IsUtf8(options.from) || IsUtf8(options.to);
+    if (!Ready(options, oneThread ? 1 : ThreadsOf(options)))
         return false;
     gTally.copy = options.from == options.to;
     StartProgress(options.progress, total);
