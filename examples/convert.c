@@ -38,26 +38,34 @@ int main(int argc, char **argv) {
   if (code != DRAVON_OK) return fail(converter, code);
   dravon_set_findings(converter, 1u << DRAVON_FINDING_DOUBT, tell, NULL);
 
-  /* Room for a whole piece and all the converter may hold: then every
-   * call reads its whole piece. */
+  /* Each call gets room for its piece and all the converter holds, which
+   * grows while it holds text it cannot decide yet: then every call reads
+   * its whole piece. */
   static unsigned char in[4096];
-  size_t size = dravon_max_output(converter, sizeof in);
-  unsigned char *out = malloc(size);
-  if (!out) return fail(converter, DRAVON_ERROR_NOMEM);
-  size_t got;
-  while ((got = fread(in, 1, sizeof in, stdin)) > 0) {
-    const unsigned char *next = in;
+  unsigned char *out = NULL;
+  size_t size = 0, got;
+  for (;;) {
+    got = fread(in, 1, sizeof in, stdin);
+    const size_t need = dravon_max_output(converter, got) + 1;
+    if (need > size) {
+      unsigned char *more = realloc(out, need);
+      if (!more) return fail(converter, DRAVON_ERROR_NOMEM);
+      out = more;
+      size = need;
+    }
     unsigned char *end = out;
     size_t room = size;
-    code = dravon_convert(converter, &next, &got, &end, &room);
+    if (got > 0) {
+      const unsigned char *next = in;
+      size_t left = got;
+      code = dravon_convert(converter, &next, &left, &end, &room);
+    } else {
+      code = dravon_finish(converter, &end, &room);
+    }
     if (code != DRAVON_OK) return fail(converter, code);
     fwrite(out, 1, (size_t)(end - out), stdout);
+    if (got == 0) break;
   }
-  unsigned char *end = out;
-  size_t room = size;
-  code = dravon_finish(converter, &end, &room);
-  if (code != DRAVON_OK) return fail(converter, code);
-  fwrite(out, 1, (size_t)(end - out), stdout);
   free(out);
   dravon_close(&converter);
   return ferror(stdin) || fflush(stdout) != 0 ? 1 : 0;
