@@ -29,7 +29,9 @@ enum class Id {
     Version,
 };
 
-struct Spec {
+// One option of the command line: its long name, its short form and
+// whether it takes a value.
+struct Option {
     const char *name;
     char letter;  // the short form, or 0
     bool value;   // takes a value
@@ -37,7 +39,7 @@ struct Spec {
 };
 
 // In the order an ambiguous abbreviation lists them.
-constexpr Spec kSpecs[] = {
+constexpr Option kOptions[] = {
     {"from-code", 'f', true, Id::From},
     {"to-code", 't', true, Id::To},
     {"output", 'o', true, Id::Output},
@@ -56,15 +58,15 @@ constexpr Spec kSpecs[] = {
     {"version", 'V', false, Id::Version},
 };
 
-std::string MissingValue(const Spec &spec)
+std::string MissingValue(const Option &option)
 {
-    switch (spec.id) {
+    switch (option.id) {
     case Id::From: return "option -f needs an encoding name";
     case Id::To: return "option -t needs an encoding name";
     case Id::Output: return "option -o needs a file name";
     case Id::Tables: return "option --tables needs a directory";
     case Id::Threads: return "option -j needs a number of threads from 1 to 256";
-    default: return std::string("option --") + spec.name + " needs a number or 'all'";
+    default: return std::string("option --") + option.name + " needs a number or 'all'";
     }
 }
 
@@ -110,13 +112,14 @@ bool SetThreads(const char *value, uint32_t &threads)
 }
 
 // Applies one option.  Convert to go on; another action to stop at it.
-Action Apply(const Spec &spec, const char *value, Options &options, std::string &message)
+Action Apply(const Option &option, const char *value, Options &options,
+             std::string &message)
 {
-    if (spec.value && *value == '\0') {
-        message = MissingValue(spec);
+    if (option.value && *value == '\0') {
+        message = MissingValue(option);
         return Action::UsageError;
     }
-    switch (spec.id) {
+    switch (option.id) {
     case Id::From:
         return SetEncoding(value, options.from, message) ? Action::Convert
                                                          : Action::UsageError;
@@ -130,14 +133,14 @@ Action Apply(const Spec &spec, const char *value, Options &options, std::string 
     case Id::Tables: options.tablesDir = value; break;
     case Id::ReportLines:
         if (!SetLines(value, options.reportLines)) {
-            message = MissingValue(spec);
+            message = MissingValue(option);
             return Action::UsageError;
         }
         options.report = true;
         break;
     case Id::Threads:
         if (!SetThreads(value, options.threads)) {
-            message = MissingValue(spec);
+            message = MissingValue(option);
             return Action::UsageError;
         }
         break;
@@ -160,15 +163,15 @@ Action Apply(const Spec &spec, const char *value, Options &options, std::string 
 
 // The option a long argument names, "--NAME" or "--NAME=VALUE" with NAME
 // whole or abbreviated; null after a message.
-const Spec *LongSpec(std::string_view name, std::string &message)
+const Option *LongOption(std::string_view name, std::string &message)
 {
-    std::vector<const Spec *> matches;
-    for (const Spec &spec : kSpecs) {
-        const std::string_view candidate(spec.name);
+    std::vector<const Option *> matches;
+    for (const Option &option : kOptions) {
+        const std::string_view candidate(option.name);
         if (candidate == name)
-            return &spec;
+            return &option;
         if (!name.empty() && candidate.substr(0, name.size()) == name)
-            matches.push_back(&spec);
+            matches.push_back(&option);
     }
     if (matches.size() == 1)
         return matches[0];
@@ -176,17 +179,17 @@ const Spec *LongSpec(std::string_view name, std::string &message)
         message = "unknown option '--" + std::string(name) + "'";
     } else {
         message = "option '--" + std::string(name) + "' is ambiguous; it may be";
-        for (const Spec *match : matches)
+        for (const Option *match : matches)
             message += std::string(" '--") + match->name + "'";
     }
     return nullptr;
 }
 
-const Spec *ShortSpec(char letter)
+const Option *ShortOption(char letter)
 {
-    for (const Spec &spec : kSpecs)
-        if (spec.letter != 0 && spec.letter == letter)
-            return &spec;
+    for (const Option &option : kOptions)
+        if (option.letter != 0 && option.letter == letter)
+            return &option;
     return nullptr;
 }
 
@@ -234,32 +237,32 @@ Action ParseOptions(int argc, char **argv, Options &options, std::string &messag
         if (arg[0] == '-' && arg[1] == '-') {
             const std::string_view text(arg + 2);
             const size_t equals = text.find('=');
-            const Spec *spec = LongSpec(text.substr(0, equals), message);
-            if (spec == nullptr)
+            const Option *option = LongOption(text.substr(0, equals), message);
+            if (option == nullptr)
                 return Action::UsageError;
-            if (equals != std::string_view::npos && !spec->value) {
-                message = std::string("option '--") + spec->name + "' takes no value";
+            if (equals != std::string_view::npos && !option->value) {
+                message = std::string("option '--") + option->name + "' takes no value";
                 return Action::UsageError;
             }
             const char *value = "";
-            if (spec->value)
+            if (option->value)
                 value = equals != std::string_view::npos ? arg + 2 + equals + 1 : next();
-            action = Apply(*spec, value, options, message);
+            action = Apply(*option, value, options, message);
         } else if (arg[0] == '-' && arg[1] != '\0') {
             // Short options, several in one argument; one that takes a value
             // takes the rest of it.
             for (const char *p = arg + 1; *p != '\0' && action == Action::Convert; ++p) {
-                const Spec *spec = ShortSpec(*p);
-                if (spec == nullptr) {
+                const Option *option = ShortOption(*p);
+                if (option == nullptr) {
                     message = std::string("unknown option '-") + *p + "'";
                     return Action::UsageError;
                 }
-                if (spec->value) {
+                if (option->value) {
                     action =
-                        Apply(*spec, p[1] != '\0' ? p + 1 : next(), options, message);
+                        Apply(*option, p[1] != '\0' ? p + 1 : next(), options, message);
                     break;
                 }
-                action = Apply(*spec, "", options, message);
+                action = Apply(*option, "", options, message);
             }
         } else {
             options.files.push_back(arg);
