@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "converter/Structure.h"
+#include "converter/Utf8.h"
 
 namespace dravon::converter {
 
@@ -65,49 +66,25 @@ Reading Read(const unsigned char *p, size_t size, const CodeSet &common)
     return reading;
 }
 
-constexpr bool IsContinuation(unsigned byte)
-{
-    return byte >= 0x80 && byte <= 0xBF;
-}
-
 // The sequences of more than one byte when every byte from 0x80 is part of
 // a well-formed UTF-8 sequence (the last may be cut by the sample's end);
 // 0 otherwise.
 uint64_t Utf8Sequences(const unsigned char *p, size_t size)
 {
     uint64_t sequences = 0;
+    uint32_t c;
     for (size_t i = 0; i < size;) {
-        const unsigned lead = p[i];
-        if (lead < 0x80) {
+        if (p[i] < 0x80) {
             ++i;
             continue;
         }
-        size_t length;
-        // The range of the second byte, narrower after some lead bytes:
-        // no overlong forms, no surrogates, nothing past U+10FFFF.
-        unsigned low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
+        const int length = Utf8Sequence(p + i, p + size, c);
+        if (length == 0)
+            return sequences;
+        if (length < 0)
             return 0;
-        }
-        for (size_t k = 1; k < length; ++k) {
-            if (i + k == size)
-                return sequences;
-            const unsigned byte = p[i + k];
-            if (k == 1 ? byte < low || byte > high : !IsContinuation(byte))
-                return 0;
-        }
         ++sequences;
-        i += length;
+        i += static_cast<size_t>(length);
     }
     return sequences;
 }

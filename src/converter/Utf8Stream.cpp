@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "converter/Utf8.h"
+
 namespace dravon::converter {
 
 namespace {
@@ -20,66 +22,6 @@ constexpr size_t kSlice = 16384;
 // the end.
 constexpr size_t kRoom = kNoticeBytes + kMaxCarry + kSlice + 8;
 
-// The UTF-8 sequence at p, by the Unicode Standard's maximal subparts:
-// its length with *c its character; minus the length of the longest
-// start of a sequence there, at least a byte, that is no sequence; or 0
-// for the start of a sequence cut by end.
-int Sequence(const unsigned char *p, const unsigned char *end, uint32_t &c)
-{
-    const unsigned b = *p;
-    int length;
-    unsigned low = 0x80, high = 0xBF;
-    if (b < 0xC2)
-        return -1;
-    if (b < 0xE0) {
-        length = 2;
-    } else if (b < 0xF0) {
-        length = 3;
-        low = b == 0xE0 ? 0xA0 : low;    // overlong
-        high = b == 0xED ? 0x9F : high;  // surrogates
-    } else if (b < 0xF5) {
-        length = 4;
-        low = b == 0xF0 ? 0x90 : low;    // overlong
-        high = b == 0xF4 ? 0x8F : high;  // past U+10FFFF
-    } else {
-        return -1;
-    }
-    c = b & (0x7Fu >> length);
-    for (int k = 1; k < length; ++k) {
-        if (p + k == end)
-            return 0;
-        const unsigned t = p[k];
-        if (t < (k == 1 ? low : 0x80) || t > (k == 1 ? high : 0xBF))
-            return -k;
-        c = c << 6 | (t & 0x3F);
-    }
-    return length;
-}
-
-size_t Encode(uint32_t c, unsigned char *out)
-{
-    if (c < 0x80) {
-        out[0] = static_cast<unsigned char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<unsigned char>(0xC0 | c >> 6);
-        out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        out[0] = static_cast<unsigned char>(0xE0 | c >> 12);
-        out[1] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-        out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<unsigned char>(0xF0 | c >> 18);
-    out[1] = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
-    out[2] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-    out[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    return 4;
-}
-
 unsigned CodeOf(const unsigned char *pair)
 {
     return static_cast<unsigned>(pair[0] << 8 | pair[1]);
@@ -92,7 +34,7 @@ uint32_t Packed(uint32_t c)
     if (c == 0)
         return 0;
     unsigned char bytes[4] = {};
-    Encode(c, bytes);
+    EncodeUtf8(c, bytes);
     uint32_t word;
     std::memcpy(&word, bytes, 4);
     return word;
@@ -213,7 +155,7 @@ size_t Utf8Stream::DecodeRun(const unsigned char *in, size_t n, bool final)
             c = (b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
             length = 3;
         } else {
-            length = Sequence(p, end, c);
+            length = Utf8Sequence(p, end, c);
         }
         if (length == 0) {
             if (!final)
@@ -453,7 +395,7 @@ void Utf8Stream::Tell(const dravon_finding &f)
     const unsigned char *in = f.input;
     size_t inSize = f.input_size;
     if (conversion_.utf8In) {
-        inSize = Encode(side_.inputChar[CodeOf(f.input)], input);
+        inSize = EncodeUtf8(side_.inputChar[CodeOf(f.input)], input);
         in = input;
     }
     const size_t outSize =
