@@ -298,6 +298,9 @@ group_usage() {
 -f gb -t zh_HK.UTF-8 gb.txt|'zh_HK.UTF-8': Hong Kong's forms and Big5-HKSCS are not converted; zh_TW.UTF-8 writes Taiwan's
 -f gb -t zh_TW.UTF-8 --by-char gb.txt|--by-char converts gb2312 and big5 only
 -f gb -t|option -t needs an encoding name
+-f gb --to-code|option --to-code needs an encoding name
+-f gb -t big5 --out|option --output needs a file name
+-f gb -t big5 --threads=many gb.txt|option --threads needs a number of threads from 1 to 256
 -f gb -t big5 -o|option -o needs a file name
 -f gb -t big5 --tables|option --tables needs a directory
 -f gb -t big5 -x gb.txt|unknown option '-x'

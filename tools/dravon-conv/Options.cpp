@@ -58,16 +58,23 @@ constexpr Option kOptions[] = {
     {"version", 'V', false, Id::Version},
 };
 
-std::string MissingValue(const Option &option)
+// What an option that takes a value says when it has none (or a wrong
+// one), naming it as it was typed: "-t" or "--to-code".
+std::string MissingValue(const Option &option, bool typedLong)
 {
+    const std::string name = typedLong || option.letter == 0
+                                 ? std::string("--") + option.name
+                                 : std::string("-") + option.letter;
+    const char *what = " needs a number or 'all'";
     switch (option.id) {
-    case Id::From: return "option -f needs an encoding name";
-    case Id::To: return "option -t needs an encoding name";
-    case Id::Output: return "option -o needs a file name";
-    case Id::Tables: return "option --tables needs a directory";
-    case Id::Threads: return "option -j needs a number of threads from 1 to 256";
-    default: return std::string("option --") + option.name + " needs a number or 'all'";
+    case Id::From:
+    case Id::To: what = " needs an encoding name"; break;
+    case Id::Output: what = " needs a file name"; break;
+    case Id::Tables: what = " needs a directory"; break;
+    case Id::Threads: what = " needs a number of threads from 1 to 256"; break;
+    default: break;
     }
+    return "option " + name + what;
 }
 
 bool SetEncoding(const char *value, Encoding &encoding, std::string &message)
@@ -112,11 +119,11 @@ bool SetThreads(const char *value, uint32_t &threads)
 }
 
 // Applies one option.  Convert to go on; another action to stop at it.
-Action Apply(const Option &option, const char *value, Options &options,
-             std::string &message)
+Action Apply(const Option &option, bool typedLong, const char *value,
+             Options &options, std::string &message)
 {
     if (option.value && *value == '\0') {
-        message = MissingValue(option);
+        message = MissingValue(option, typedLong);
         return Action::UsageError;
     }
     switch (option.id) {
@@ -133,14 +140,14 @@ Action Apply(const Option &option, const char *value, Options &options,
     case Id::Tables: options.tablesDir = value; break;
     case Id::ReportLines:
         if (!SetLines(value, options.reportLines)) {
-            message = MissingValue(option);
+            message = MissingValue(option, typedLong);
             return Action::UsageError;
         }
         options.report = true;
         break;
     case Id::Threads:
         if (!SetThreads(value, options.threads)) {
-            message = MissingValue(option);
+            message = MissingValue(option, typedLong);
             return Action::UsageError;
         }
         break;
@@ -247,7 +254,7 @@ Action ParseOptions(int argc, char **argv, Options &options, std::string &messag
             const char *value = "";
             if (option->value)
                 value = equals != std::string_view::npos ? arg + 2 + equals + 1 : next();
-            action = Apply(*option, value, options, message);
+            action = Apply(*option, true, value, options, message);
         } else if (arg[0] == '-' && arg[1] != '\0') {
             // Short options, several in one argument; one that takes a value
             // takes the rest of it.
@@ -258,11 +265,11 @@ Action ParseOptions(int argc, char **argv, Options &options, std::string &messag
                     return Action::UsageError;
                 }
                 if (option->value) {
-                    action =
-                        Apply(*option, p[1] != '\0' ? p + 1 : next(), options, message);
+                    action = Apply(*option, false, p[1] != '\0' ? p + 1 : next(),
+                                   options, message);
                     break;
                 }
-                action = Apply(*option, "", options, message);
+                action = Apply(*option, false, "", options, message);
             }
         } else {
             options.files.push_back(arg);
