@@ -62,10 +62,22 @@ endif()
 set(DRAVON_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/dravon)
 configure_file(${PROJECT_SOURCE_DIR}/man/dravon-conv.1.in ${PROJECT_BINARY_DIR}/man/dravon-conv.1 @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/man/dravon.3.in ${PROJECT_BINARY_DIR}/man/dravon.3 @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/man/dravon-conv.1
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT conv)
-install(FILES ${PROJECT_BINARY_DIR}/man/dravon.3
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
+# Installed compressed, as man finds them and Debian lays them out;
+# gzip -n keeps no name or time, so the packages are the same every build.
+find_program(DRAVON_GZIP gzip)
+foreach(page dravon-conv.1:conv dravon.3:dev)
+  string(REPLACE ":" ";" page ${page})
+  list(GET page 0 name)
+  list(GET page 1 component)
+  string(REGEX REPLACE ".*\\." "man" section ${name})
+  set(file ${PROJECT_BINARY_DIR}/man/${name})
+  if(DRAVON_GZIP)
+    execute_process(COMMAND ${DRAVON_GZIP} -9nc ${file} OUTPUT_FILE ${file}.gz
+      COMMAND_ERROR_IS_FATAL ANY)
+    set(file ${file}.gz)
+  endif()
+  install(FILES ${file} DESTINATION ${CMAKE_INSTALL_MANDIR}/${section} COMPONENT ${component})
+endforeach()
 
 # The shipped tables and phrase data, where dravon-conv looks for them,
 # with the notices of the data they come from beside them.
@@ -117,3 +129,7 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/NEWS.md
   ${PROJECT_SOURCE_DIR}/README.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+# The reference pages README.md points to, where it points.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT runtime
+  FILES_MATCHING PATTERN "*.md")

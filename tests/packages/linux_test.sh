@@ -85,10 +85,10 @@ usr/include/dravon.h libdravon-dev
 usr/include/dravon_converter.h libdravon-dev
 usr/lib/$multiarch/cmake/dravon/dravonConfig.cmake libdravon-dev
 usr/lib/$multiarch/pkgconfig/dravon.pc libdravon-dev
-usr/share/man/man3/dravon.3 libdravon-dev
+usr/share/man/man3/dravon.3.gz libdravon-dev
 usr/bin/dravon-conv dravon-conv
 usr/share/dravon/gbk-to-big5.cod dravon-conv
-usr/share/man/man1/dravon-conv.1 dravon-conv
+usr/share/man/man1/dravon-conv.1.gz dravon-conv
 usr/share/bash-completion/completions/dravon-conv dravon-conv
 usr/lib/python3/dist-packages/dravon/__init__.py python3-dravon
 PLACES
@@ -131,7 +131,7 @@ for f in \
     "$prefix/share/dravon/NOTICE" \
     "$prefix/share/doc/dravon/copyright" "$prefix/share/doc/dravon/LICENSE" \
     "$prefix/share/doc/dravon/NOTICE" \
-    "$prefix/share/man/man1/dravon-conv.1" "$prefix/share/man/man3/dravon.3" \
+    "$prefix/share/man/man1/dravon-conv.1.gz" "$prefix/share/man/man3/dravon.3.gz" \
     "$prefix/share/bash-completion/completions/dravon-conv"; do
   [ -e "$f" ] || fail "missing ${f#"$work/root/"}"
 done
