@@ -9,7 +9,11 @@
 // Input: a byte whose low bit says whether to seal, a little-endian
 // uint32 n, n bytes of index, then the run's text, each two bytes a
 // character (a byte of the first picks one of the index's characters or
-// keeps the pair).
+// keeps the pair).  The seeds fixture and big5-gb hold the tests'
+// fixture indexes (tests/fixtures, made by tools/gentables/phraseindex.py),
+// which the unit test PhraseIndex.TheFuzzSeedsHoldTheFixtureIndexes keeps
+// them equal to: after a change of the layout, put the new ones in their
+// place, keeping the byte before and the run after.
 #include <algorithm>
 #include <cstring>
 
@@ -39,8 +43,8 @@ std::vector<Bytes> CharactersOf(const Bytes &index)
     const uint32_t doubts = U32(b + 32), slots = U32(b + 36), log2 = U32(b + 48),
                    traditional = U32(b + 52), keys = U32(b + 60);
     for (uint32_t k = 0; k < doubts; ++k)
-        chars.push_back(Bytes{b[68 + 8 * k + 1], b[68 + 8 * k]});
-    size_t at = 68 + 8 * size_t{doubts} + (size_t{1} << log2) / 8 + 8 * size_t{slots} +
+        chars.push_back(Bytes{b[68 + 12 * k + 1], b[68 + 12 * k]});
+    size_t at = 68 + 12 * size_t{doubts} + (size_t{1} << log2) / 8 + 8 * size_t{slots} +
                 2 * size_t{keys} * (traditional != 0 ? 2 : 1);
     while (at + 6 <= index.size()) {
         const size_t n = b[at], size = 6 + (b[at + 1] == 2 ? 2 : 4) * n;

@@ -1,9 +1,11 @@
 // The phrase index as the converter reads it: the matcher's choices on the
 // fixture's phrases and word model, damaged and impossible indexes
-// rejected, and the shipped indexes read as the builder wrote them.
+// rejected, and the shipped indexes and the fuzz target's seeds read as
+// the builder wrote them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -209,6 +211,29 @@ TEST(PhraseIndex, TheShippedIndexesAreRead)
             index.Read(ReadFile(std::string(DRAVON_SHIPPED_DATA) + "/" + name), reason))
             << name << ": " << reason;
         EXPECT_FALSE(index.Empty()) << name;
+    }
+}
+
+// The phrase index fuzz target's seeds hold the fixture's indexes as the
+// builder writes them: a seed the reader rejects would leave the matcher
+// to what mutations happen to find.
+TEST(PhraseIndex, TheFuzzSeedsHoldTheFixtureIndexes)
+{
+    const struct {
+        const char *seed, *index;
+    } seeds[] = {{"fixture", "phrases-gb-big5.idx"}, {"big5-gb", "phrases-big5-gb.idx"}};
+    for (const auto &s : seeds) {
+        // A byte, a little-endian uint32 n, n bytes of index, then a run.
+        const Bytes seed =
+            ReadFile(std::string(DRAVON_FUZZ_CORPUS) + "/phraseindex/" + s.seed);
+        ASSERT_GE(seed.size(), 5u) << s.seed;
+        const size_t n = seed[1] | seed[2] << 8 | seed[3] << 16 | size_t{seed[4]} << 24;
+        ASSERT_GE(seed.size() - 5, n) << s.seed;
+        EXPECT_EQ(
+            Bytes(seed.begin() + 5, seed.begin() + 5 + static_cast<std::ptrdiff_t>(n)),
+            ReadFile(std::string(DRAVON_FIXTURE_DATA) + "/" + s.index))
+            << s.seed << " holds another index than " << s.index
+            << ": put the fixture's in its place (fuzz/PhraseIndexFuzzer.cpp)";
     }
 }
 
