@@ -27,8 +27,7 @@ void Print(const std::string &text)
         tCapture->push_back(Message{text, false});
         return;
     }
-    HideProgress();
-    WriteError(text);
+    WriteBelowProgress(text);
 }
 
 std::string Format(const char *format, ...)
