@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Progress.h"
-#include "System.h"
 
 namespace dravon::conv {
 
