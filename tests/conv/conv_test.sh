@@ -939,12 +939,12 @@ CASES
 -f gb2312 -t big5 --strict
 -f gbk -t big5 --summary
 CASES
-    # A reader that goes away while blocks are still converted and written.
+    # A reader that goes away while blocks are still converted and written:
+    # one message (the system's reason: Wine's C runtime has its own).
     "$conv" -j 2 -f gbk -t big5 "${D[@]}" pipe.txt 2>err | head -c 1 >/dev/null
     rc=${PIPESTATUS[0]}
-    : >out
-    expect_error "-j 2 into a closed pipe" 1 "dravon-conv: standard output: Broken pipe"
-    [ "$(wc -l <err)" = 1 ] || fail "-j 2 into a closed pipe: $(cat err)"
+    [ "$rc" = 1 ] && [ "$(wc -l <err)" = 1 ] && grep -q '^dravon-conv: standard output: ' err ||
+        fail "-j 2 into a closed pipe: status $rc, $(cat err)"
     run -j 4 -f gbk -t big5 --report "${D[@]}" -o target 2-gb.txt 1-gb.txt
     "$conv" -j 1 -f gbk -t big5 --report "${D[@]}" 2-gb.txt 1-gb.txt >want 2>want.err
     cmp -s target want && cmp -s err want.err || fail "-j 4 -o FILE of two inputs differs from -j 1"
