@@ -5,6 +5,7 @@
 // operator new fails every allocation after a number of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -115,7 +116,6 @@ Result ConvertWithBudget(dravon_converter *converter, const Bytes &text, long bu
     unsigned char *o = out.data();
     size_t room = out.size();
     const auto ranOutHere = [&] {
-        gArmed = false;
         ++ranOut;
         // What was read is converted and told, and nothing more.
         const size_t read = static_cast<size_t>(in - text.data());
@@ -132,13 +132,13 @@ Result ConvertWithBudget(dravon_converter *converter, const Bytes &text, long bu
             const int32_t code = end == 0
                                      ? dravon_convert(converter, &in, &inSize, &o, &room)
                                      : dravon_finish(converter, &o, &room);
+            gArmed = false;
             if (code != DRAVON_ERROR_NOMEM) {
                 EXPECT_EQ(code, DRAVON_OK);
                 break;
             }
             ranOutHere();
         }
-        gArmed = false;
     }
     dravon_get_counts(converter, &run.counts);
     run.output.assign(out.data(), o);
