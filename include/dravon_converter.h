@@ -228,7 +228,13 @@ DRAVON_API size_t DRAVON_CALL dravon_max_output(const dravon_converter *converte
  * one piece.  With room for dravon_max_output(converter, *in_size) all
  * the input is read; with less, as much as that room surely holds (at
  * least a byte when the room exceeds dravon_max_output(converter, 0)),
- * and the result is DRAVON_ERROR_OUTPUT_ROOM. */
+ * and the result is DRAVON_ERROR_OUTPUT_ROOM.  On several threads
+ * (dravon_set_threads) memory can run out, for the threads or for the
+ * findings a piece keeps until those before it are told: the result is
+ * then DRAVON_ERROR_NOMEM, with *in and *out advanced past what was
+ * converted, written and told, and the rest of the input not read; it
+ * can be given again, also on one thread, which converts without
+ * memory of its own. */
 DRAVON_API int32_t DRAVON_CALL dravon_convert(dravon_converter *converter,
                                               const unsigned char **in, size_t *in_size,
                                               unsigned char **out, size_t *out_size);
@@ -256,7 +262,9 @@ DRAVON_API int32_t DRAVON_CALL dravon_set_threads(dravon_converter *converter,
  * room for dravon_max_output(converter, 0) bytes at *out, advancing *out
  * and shrinking *out_size by what it wrote.  The counts stay those of the
  * stream it ended until the next dravon_convert, which starts a new
- * stream, at line 1, column 1, with counts of zero. */
+ * stream, at line 1, column 1, with counts of zero.  DRAVON_ERROR_NOMEM
+ * as dravon_convert says: what it wrote comes before what it still
+ * holds, and the stream is not ended until a dravon_finish succeeds. */
 DRAVON_API int32_t DRAVON_CALL dravon_finish(dravon_converter *converter,
                                              unsigned char **out, size_t *out_size);
 

@@ -132,15 +132,19 @@ int32_t dravon_converter::Convert(const unsigned char *&in, size_t &inSize,
     }
     if (n == 0)
         return result;  // nothing held can be decided without more bytes
-    const size_t written = byChar_ != nullptr     ? byChar_->Feed(in, n, out)
-                           : utf8_ != nullptr     ? utf8_->Feed(in, n, out)
-                           : parallel_ != nullptr ? parallel_->Feed(in, n, out)
-                                                  : stream_->Feed(in, n, out);
-    in += n;
-    inSize -= n;
+    size_t read = n, written = 0;
+    bool whole = true;
+    if (parallel_ != nullptr)
+        whole = parallel_->Feed(in, n, out, read, written);
+    else
+        written = byChar_ != nullptr ? byChar_->Feed(in, n, out)
+                  : utf8_ != nullptr ? utf8_->Feed(in, n, out)
+                                     : stream_->Feed(in, n, out);
+    in += read;
+    inSize -= read;
     out += written;
     outSize -= written;
-    return result;
+    return whole ? result : DRAVON_ERROR_NOMEM;
 }
 
 int32_t dravon_converter::Finish(unsigned char *&out, size_t &outSize)
@@ -148,12 +152,18 @@ int32_t dravon_converter::Finish(unsigned char *&out, size_t &outSize)
     if (outSize < MaxOutput(0))
         return DRAVON_ERROR_OUTPUT_ROOM;
     if (!finished_) {
-        const size_t written = byChar_ != nullptr     ? byChar_->Finish(out)
-                               : utf8_ != nullptr     ? utf8_->Finish(out)
-                               : parallel_ != nullptr ? parallel_->Finish(out)
-                                                      : stream_->Finish(out);
+        size_t written = 0;
+        bool whole = true;
+        if (parallel_ != nullptr)
+            whole = parallel_->Finish(out, written);
+        else
+            written = byChar_ != nullptr ? byChar_->Finish(out)
+                      : utf8_ != nullptr ? utf8_->Finish(out)
+                                         : stream_->Finish(out);
         out += written;
         outSize -= written;
+        if (!whole)
+            return DRAVON_ERROR_NOMEM;
         finished_ = true;
     }
     return DRAVON_OK;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
+#include <exception>
+#include <new>
 
 namespace dravon::converter {
 
@@ -33,6 +34,7 @@ struct Parallel::Slot {
     dravon_counts counts;
     uint64_t lines;  // the line feeds of the piece
     bool done;
+    bool failed;  // memory ran out for its findings
 };
 
 struct Parallel::Worker {
@@ -74,18 +76,23 @@ void Parallel::StartThreads()
 {
     if (workers_.empty()) {
         // Two pieces a thread in flight keep every thread busy while the
-        // oldest is told.
+        // oldest is told.  Made whole or not at all.
+        std::vector<std::unique_ptr<Slot>> slots;
+        std::vector<std::unique_ptr<Worker>> workers;
         for (unsigned k = 0; k < 2 * threads_; ++k)
-            slots_.push_back(std::make_unique<Slot>());
+            slots.push_back(std::make_unique<Slot>());
         for (unsigned k = 0; k < threads_; ++k)
-            workers_.push_back(std::make_unique<Worker>(*this));
+            workers.push_back(std::make_unique<Worker>(*this));
+        slots_.swap(slots);
+        workers_.swap(workers);
     }
     try {
         while (pool_.size() + 1 < workers_.size())
             pool_.emplace_back(&Parallel::Serve, this,
                                std::ref(*workers_[pool_.size() + 1]));
-    } catch (const std::system_error &) {
-        // The threads there are do the work.
+    } catch (const std::exception &) {
+        // The threads there are do the work (std::system_error, or
+        // std::bad_alloc for a thread's state).
     }
 }
 
@@ -104,7 +111,7 @@ void Parallel::StopThreads()
 
 bool Parallel::Claimable() const
 {
-    return next_ < cuts_.size() && next_ < delivered_ + slots_.size();
+    return !ranOut_ && next_ < cuts_.size() && next_ < delivered_ + slots_.size();
 }
 
 void Parallel::Serve(Worker &worker)
@@ -135,7 +142,16 @@ void Parallel::Keep(void *context, const dravon_finding *f)
     std::memcpy(k.input, f->input, std::min<size_t>(f->input_size, sizeof k.input));
     std::memcpy(k.output, f->output, std::min<size_t>(f->output_size, sizeof k.output));
     k.note = f->note;
-    static_cast<Slot *>(context)->kept.push_back(k);
+    Slot &slot = *static_cast<Slot *>(context);
+    if (slot.failed)
+        return;
+    try {
+        slot.kept.push_back(k);
+    } catch (const std::bad_alloc &) {
+        // Not thrown through the stream: the piece converts to its end
+        // and goes unused.
+        slot.failed = true;
+    }
 }
 
 // Converts piece index with worker's stream, from a line's start: lines,
@@ -145,6 +161,7 @@ void Parallel::Convert(size_t index, Worker &worker)
     const Cut &cut = cuts_[index];
     Slot &slot = *slots_[index % slots_.size()];
     slot.kept.clear();
+    slot.failed = false;
     worker.counts = dravon_counts{};
     worker.findings.Ask(mask_, mask_ != 0 ? Keep : nullptr, &slot);
     worker.stream.StartLike(main_);
@@ -180,8 +197,10 @@ size_t Parallel::FeedMain(const unsigned char *in, size_t n, unsigned char *out)
 
 // Converts what is held and the first bytes at in with main, and the
 // pieces cuts on the threads, at once; tells their findings in order.
-size_t Parallel::Segment(const unsigned char *in, size_t first, std::vector<Cut> &cuts,
-                         unsigned char *out)
+// read and written are what it read of the input and wrote; false when
+// memory ran out for a piece's findings, which it stops before.
+bool Parallel::Segment(const unsigned char *in, size_t first, std::vector<Cut> &cuts,
+                       unsigned char *out, size_t &read, size_t &written)
 {
     StartThreads();
     {
@@ -196,20 +215,24 @@ size_t Parallel::Segment(const unsigned char *in, size_t first, std::vector<Cut>
         next_ = delivered_ = 0;
     }
     work_.notify_all();
-    size_t written = FeedMain(in, first, out);
+    written = FeedMain(in, first, out);
+    read = first;
     uint64_t line = main_.At().line;
     uint64_t offset = counts_.bytes;
     Worker &own = *workers_[0];
     std::unique_lock<std::mutex> lock(mutex_);
-    while (delivered_ < cuts_.size()) {
+    while (delivered_ < cuts_.size() && !ranOut_) {
         Slot &slot = *slots_[delivered_ % slots_.size()];
-        if (slot.done) {
+        if (slot.done && slot.failed) {
+            ranOut_ = true;
+        } else if (slot.done) {
             const size_t n = cuts_[delivered_].n;
             lock.unlock();
             Tell(slot, line, offset);
             line += slot.lines;
             offset += n;
             counts_.bytes += n;
+            read += n;
             written += n;
             lock.lock();
             slot.done = false;
@@ -225,73 +248,125 @@ size_t Parallel::Segment(const unsigned char *in, size_t first, std::vector<Cut>
             done_.wait(lock);
         }
     }
+    const bool whole = !ranOut_;
+    if (ranOut_) {
+        // The pieces claimed after it end, unused.
+        done_.wait(lock, [&] {
+            for (size_t k = delivered_; k < next_; ++k)
+                if (!slots_[k % slots_.size()]->done)
+                    return false;
+            return true;
+        });
+        cuts_.clear();
+        ranOut_ = false;
+    }
     lock.unlock();
+    if (!whole)
+        Discard();
     main_.SkipLines(line - main_.At().line);
-    return written;
+    return whole;
 }
 
-size_t Parallel::Feed(const unsigned char *in, size_t n, unsigned char *out)
+// Frees what the slots keep, for what converts next.
+void Parallel::Discard()
 {
-    unsigned char *const start = out;
+    for (const std::unique_ptr<Slot> &slot : slots_) {
+        std::vector<Kept>().swap(slot->kept);
+        slot->done = slot->failed = false;
+    }
+}
+
+bool Parallel::Feed(const unsigned char *in, size_t n, unsigned char *out, size_t &read,
+                    size_t &written)
+{
+    const unsigned char *const inStart = in;
+    unsigned char *const outStart = out;
     // A small input in small pieces, so that every thread has some.
     const size_t piece = std::min(piece_, std::max(kSmallPiece, n / (2 * threads_)));
     std::vector<Cut> cuts;
-    while (n > 0) {
-        if (threads_ <= 1 || main_.Noticing()) {
-            // The notice reads the stream's first bytes in order.
-            const size_t k = threads_ <= 1 ? n : std::min(n, kNoticeBytes);
-            out += FeedMain(in, k, out);
-            in += k;
-            n -= k;
-            continue;
-        }
-        // The first piece: what is held and this input to a line feed.
-        const size_t held = tail_.size();
-        const size_t from = held < piece ? piece - 1 - held : 0;
-        const void *lf = from < n ? std::memchr(in + from, '\n', n - from) : nullptr;
-        if (lf == nullptr) {
-            if (held + n < 2 * piece) {
-                tail_.insert(tail_.end(), in, in + n);
-                counts_.bytes += n;
+    bool whole = true;
+    try {
+        while (n > 0 && whole) {
+            if (threads_ <= 1 || main_.Noticing()) {
+                // The notice reads the stream's first bytes in order.
+                const size_t k = threads_ <= 1 ? n : std::min(n, kNoticeBytes);
+                out += FeedMain(in, k, out);
+                in += k;
+                n -= k;
+                continue;
+            }
+            if (tail_.capacity() < 2 * piece_) {
+                tail_.reserve(2 * piece_);
+                rest_.reserve(2 * piece_);
+            }
+            // The first piece: what is held and this input to a line feed.
+            const size_t held = tail_.size();
+            const size_t from = held < piece ? piece - 1 - held : 0;
+            const void *lf = from < n ? std::memchr(in + from, '\n', n - from) : nullptr;
+            if (lf == nullptr) {
+                if (held + n < 2 * piece) {
+                    tail_.insert(tail_.end(), in, in + n);
+                    counts_.bytes += n;
+                } else {
+                    out += FeedMain(in, n, out);  // a long line
+                }
+                in += n;
+                n = 0;
                 break;
             }
-            out += FeedMain(in, n, out);  // a long line
-            break;
+            const size_t first =
+                static_cast<size_t>(static_cast<const unsigned char *>(lf) - in) + 1;
+            size_t s = first;
+            cuts.clear();
+            while (first <= from + piece && n - s >= piece) {
+                const size_t end = std::min(n, s + 2 * piece);
+                const void *cut =
+                    std::memchr(in + s + piece - 1, '\n', end - (s + piece - 1));
+                if (cut == nullptr)
+                    break;
+                const size_t e =
+                    static_cast<size_t>(static_cast<const unsigned char *>(cut) - in) + 1;
+                cuts.push_back(Cut{in + s, e - s});
+                s = e;
+            }
+            // A long first line, or nothing after it to cut, goes on the
+            // calling thread alone.
+            size_t r = first, w = 0;
+            if (cuts.empty())
+                w = FeedMain(in, first, out);
+            else
+                whole = Segment(in, first, cuts, out, r, w);
+            in += r;
+            n -= r;
+            out += w;
         }
-        const size_t first =
-            static_cast<size_t>(static_cast<const unsigned char *>(lf) - in) + 1;
-        size_t s = first;
-        cuts.clear();
-        while (first <= from + piece && n - s >= piece) {
-            const size_t end = std::min(n, s + 2 * piece);
-            const void *cut =
-                std::memchr(in + s + piece - 1, '\n', end - (s + piece - 1));
-            if (cut == nullptr)
-                break;
-            const size_t e =
-                static_cast<size_t>(static_cast<const unsigned char *>(cut) - in) + 1;
-            cuts.push_back(Cut{in + s, e - s});
-            s = e;
-        }
-        // A long first line, or nothing after it to cut, goes on the
-        // calling thread alone.
-        const size_t consumed = cuts.empty() ? first : s;
-        out += cuts.empty() ? FeedMain(in, first, out) : Segment(in, first, cuts, out);
-        in += consumed;
-        n -= consumed;
+    } catch (const std::bad_alloc &) {
+        // Before anything of this turn is read.
+        whole = false;
     }
-    return static_cast<size_t>(out - start);
+    read = static_cast<size_t>(in - inStart);
+    written = static_cast<size_t>(out - outStart);
+    return whole;
 }
 
-size_t Parallel::Finish(unsigned char *out)
+bool Parallel::Finish(unsigned char *out, size_t &written)
 {
     // What is held is all there is: cut into pieces of its own size.
-    std::vector<unsigned char> rest;
-    rest.swap(tail_);
-    counts_.bytes -= rest.size();
-    size_t written = rest.empty() ? 0 : Feed(rest.data(), rest.size(), out);
+    rest_.swap(tail_);
+    counts_.bytes -= rest_.size();
+    size_t read = 0;
+    written = 0;
+    if (!rest_.empty() && !Feed(rest_.data(), rest_.size(), out, read, written)) {
+        // Held again, for the next Finish.
+        rest_.erase(rest_.begin(), rest_.begin() + static_cast<ptrdiff_t>(read));
+        counts_.bytes += rest_.size();
+        tail_.swap(rest_);
+        return false;
+    }
+    rest_.clear();
     written += FeedMain(nullptr, 0, out + written);
-    return written + main_.Finish(out + written);
+    written += main_.Finish(out + written);
+    return true;
 }
 
 }  // namespace dravon::converter

@@ -54,9 +54,15 @@ class Parallel {
     size_t Held() const { return tail_.size(); }
 
     // As CharStream's Feed and Finish, on the calling thread and the
-    // converter's own.
-    size_t Feed(const unsigned char *in, size_t n, unsigned char *out);
-    size_t Finish(unsigned char *out);
+    // converter's own, but for memory: when it runs out for the findings a
+    // piece keeps (or for the threads, or what is held), the call stops
+    // before that piece, the findings before it told and its output
+    // written, with nothing kept, and returns false.  read is what Feed
+    // read of the n bytes, all of them unless it returns false; Finish
+    // holds what it did not convert for the next Finish.
+    bool Feed(const unsigned char *in, size_t n, unsigned char *out, size_t &read,
+              size_t &written);
+    bool Finish(unsigned char *out, size_t &written);
     void Start() { tail_.clear(); }
 
   private:
@@ -70,8 +76,9 @@ class Parallel {
 
     static void Keep(void *context, const dravon_finding *finding);
     size_t FeedMain(const unsigned char *in, size_t n, unsigned char *out);
-    size_t Segment(const unsigned char *in, size_t first, std::vector<Cut> &cuts,
-                   unsigned char *out);
+    bool Segment(const unsigned char *in, size_t first, std::vector<Cut> &cuts,
+                 unsigned char *out, size_t &read, size_t &written);
+    void Discard();
     void StartThreads();
     void StopThreads();
     void Serve(Worker &worker);
@@ -88,7 +95,10 @@ class Parallel {
     dravon_counts &counts_;
     unsigned threads_ = 1;
     size_t piece_ = kPiece;
+    // What is held, and what Finish converts; room for 2 * piece_ each,
+    // made before either is filled.
     std::vector<unsigned char> tail_;
+    std::vector<unsigned char> rest_;
 
     // The pieces of the segment being converted after main's, and where
     // each writes; a piece is claimed in order, at most slots_.size()
@@ -99,6 +109,7 @@ class Parallel {
     uint32_t mask_ = 0;                   // the kinds told
     size_t next_ = 0;
     size_t delivered_ = 0;
+    bool ranOut_ = false;  // no more pieces are claimed
     bool stop_ = false;
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<std::unique_ptr<Worker>> workers_;  // [0] is the caller's

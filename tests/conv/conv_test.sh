@@ -915,6 +915,39 @@ CASES
     "$conv" -j 4 -f gbk -t big5 --report "${D[@]}" - <2-gb.txt >out 2>err
     cmp -s out want && diff <(sed 's/^-:/2-gb.txt:/; s/^dravon-conv: -:/dravon-conv: 2-gb.txt:/' err) want.err >/dev/null ||
         fail "-j 4 from a pipe differs from -j 1"
+    # Several blocks from a pipe that a slow writer feeds in pieces of odd
+    # sizes and closes inside a character, a fault in the second block:
+    # the same as -j 1 from a pipe.
+    cp "$src/examples/sample-gb2312.txt" pipe.base
+    for ((k = 0; k < 15; ++k)); do cat pipe.base pipe.base >pipe.tmp && mv pipe.tmp pipe.base; done
+    { head -c 6000000 pipe.base; printf '\x80'; tail -c +6000001 pipe.base; printf '\xB0'; } >pipe.txt
+    slowly() {
+        local k
+        for ((k = 0; k * 333333 < $(wc -c <pipe.txt); ++k)); do
+            dd if=pipe.txt bs=333333 skip=$k count=1 2>/dev/null || return
+            sleep 0.02
+        done
+    }
+    while IFS='|' read -r args; do
+        # shellcheck disable=SC2086
+        cat pipe.txt | "$conv" -j 1 $args "${D[@]}" - >want 2>want.err
+        local want_rc=$?
+        # shellcheck disable=SC2086
+        slowly | "$conv" -j 2 $args "${D[@]}" - >out 2>err
+        rc=$?
+        [ "$rc" = "$want_rc" ] && cmp -s out want && cmp -s err want.err ||
+            fail "-j 2 $args from a slow pipe differs from -j 1 (status $rc, $want_rc): $(cmp out want; diff err want.err | head -4)"
+    done <<'CASES'
+-f gb2312 -t big5 --report --report-lines=all
+-f gb2312 -t big5 --strict
+-f gbk -t big5 --summary
+CASES
+    # A reader that goes away while blocks are still converted and written:
+    # one message (the system's reason: Wine's C runtime has its own).
+    "$conv" -j 2 -f gbk -t big5 "${D[@]}" pipe.txt 2>err | head -c 1 >/dev/null
+    rc=${PIPESTATUS[0]}
+    [ "$rc" = 1 ] && [ "$(wc -l <err)" = 1 ] && grep -q '^dravon-conv: standard output: ' err ||
+        fail "-j 2 into a closed pipe: status $rc, $(cat err)"
     run -j 4 -f gbk -t big5 --report "${D[@]}" -o target 2-gb.txt 1-gb.txt
     "$conv" -j 1 -f gbk -t big5 --report "${D[@]}" 2-gb.txt 1-gb.txt >want 2>want.err
     cmp -s target want && cmp -s err want.err || fail "-j 4 -o FILE of two inputs differs from -j 1"

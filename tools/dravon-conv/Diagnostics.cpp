@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Progress.h"
-#include "System.h"
 
 namespace dravon::conv {
 
@@ -27,8 +26,7 @@ void Print(const std::string &text)
         tCapture->push_back(Message{text, false});
         return;
     }
-    HideProgress();
-    WriteError(text);
+    WriteBelowProgress(text);
 }
 
 std::string Format(const char *format, ...)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <string>
 
 #include "Diagnostics.h"
@@ -25,6 +26,8 @@ struct {
     double drawn;       // seconds from start of the last drawing
     size_t shownWidth;  // of the line on the screen; 0 when none is
 } gProgress;
+// Held while the line or a message is written, from any thread.
+std::mutex gWriting;
 
 double Seconds(Clock::time_point now)
 {
@@ -76,6 +79,7 @@ void AdvanceProgress(size_t n)
     gProgress.done += n;
     if (!gProgress.wanted)
         return;
+    std::lock_guard<std::mutex> lock(gWriting);
     const double elapsed = Seconds(Clock::now());
     if (!gProgress.forced && (elapsed < kProgressDelay ||
                               std::max(gProgress.total, gProgress.done) < kLargeInput))
@@ -91,12 +95,29 @@ void AdvanceProgress(size_t n)
     gProgress.shownWidth = width;
 }
 
-void HideProgress()
+namespace {
+
+void Hide()
 {
     if (gProgress.shownWidth == 0)
         return;
     WriteError("\r" + std::string(gProgress.shownWidth, ' ') + "\r");
     gProgress.shownWidth = 0;
+}
+
+}  // namespace
+
+void HideProgress()
+{
+    std::lock_guard<std::mutex> lock(gWriting);
+    Hide();
+}
+
+void WriteBelowProgress(const std::string &text)
+{
+    std::lock_guard<std::mutex> lock(gWriting);
+    Hide();
+    WriteError(text);
 }
 
 }  // namespace dravon::conv

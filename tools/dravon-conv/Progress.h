@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Options.h"
 
@@ -24,9 +25,12 @@ void StartProgress(Progress mode, uint64_t total);
 // n more bytes were read.
 void AdvanceProgress(size_t n);
 
-// Takes the line away, so that a message can be written; the next
-// update draws it again.
+// Takes the line away; the next update draws it again.
 void HideProgress();
+
+// Writes text to standard error with the line taken away, as one with
+// respect to the other threads' messages and the line's drawing.
+void WriteBelowProgress(const std::string &text);
 
 }  // namespace dravon::conv
 

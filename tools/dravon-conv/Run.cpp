@@ -14,6 +14,7 @@
 #include "Inputs.h"
 #include "Progress.h"
 #include "Report.h"
+#include "Stage.h"
 #include "System.h"
 #include "TableSearch.h"
 #include "dravon_converter.h"
@@ -27,8 +28,11 @@ constexpr size_t kSample = size_t{1} << 16;
 // Room for a read and for what the converter holds from the one before:
 // on several threads, up to 512 KiB it has not cut yet.
 constexpr size_t kHeldRoom = (size_t{1} << 20) + 256;
-// On several threads, reads of four kChunk for each thread keep every
-// thread busy between reads, and bound the memory by the threads.
+// On several threads, blocks of kBlockChunks kChunk for each thread keep
+// every thread busy between blocks and bound the memory by the threads,
+// to at most kMaxBlock a block, which a 32-bit process has room for.
+constexpr size_t kBlockChunks = 2;
+constexpr size_t kMaxBlock = 64 * kChunk;
 Tally gTally;
 Totals gTotals;
 // The finding lines of --report listed and left out, over all inputs.
@@ -41,10 +45,17 @@ std::string gDataDir, gLibraryDir;
 // batch thread's of its own.
 struct RunState {
     dravon_converter *converter = nullptr;
-    // Not zeroed, so that a small input touches little of them.
-    std::unique_ptr<unsigned char[]> in;
-    std::unique_ptr<unsigned char[]> out;
+    // The blocks read and written: on several threads two of each, for
+    // reading, converting and writing at once (overlaps), otherwise one,
+    // which in[1] and out[1] name too.  Not zeroed, so that a small input
+    // touches little of them.
+    bool overlaps = false;
+    std::unique_ptr<unsigned char[]> memory;
+    unsigned char *in[2] = {};
+    unsigned char *out[2] = {};
     size_t inSize = 0, outSize = 0;
+    unsigned outNext = 0;      // the block the converter writes into
+    Stage *writing = nullptr;  // writes the blocks of out in turn
     const Options *options = nullptr;
     Sides sides{};
     const char *file = nullptr;  // as findings name it
@@ -148,33 +159,43 @@ bool Failed(int32_t code)
     return false;
 }
 
-// Writes what the converter wrote into gOut up to out; false after a
-// message, also when --strict found a fault.  Between the legacy
-// encodings the output is the input's length, so after a fault exactly
-// what comes before it is written, whatever the reads and the threads;
-// with UTF-8 on a side, nothing of the call that found it.
-bool Deliver(Output &output, const unsigned char *out)
+// Has what the converter wrote into the block of out up to end written,
+// and gives the converter the other block; false after a message, also
+// when --strict found a fault.  Between the legacy encodings the output
+// is the input's length, so after a fault exactly what comes before it
+// is written, whatever the reads and the threads; with UTF-8 on a side,
+// nothing of the call that found it.
+bool Deliver(Output &output, const unsigned char *end)
 {
-    const size_t n = static_cast<size_t>(out - gRun->out.get());
-    if (gRun->faulted) {
+    const unsigned char *const block = gRun->out[gRun->outNext];
+    size_t n = static_cast<size_t>(end - block);
+    const bool faulted = gRun->faulted;
+    if (faulted) {
         const bool sameLength = !IsUtf8(gRun->sides.from) && !IsUtf8(gRun->sides.to);
         const uint64_t before = sameLength && gRun->faultOffset > gRun->written
                                     ? gRun->faultOffset - gRun->written
                                     : 0;
-        WriteOutput(output, gRun->out.get(),
-                    static_cast<size_t>(std::min<uint64_t>(n, before)));
-        Print(gRun->fault);
-        return false;
+        n = static_cast<size_t>(std::min<uint64_t>(n, before));
+    } else {
+        gRun->written += n;
+        gRun->outNext ^= 1;
     }
-    gRun->written += n;
-    return WriteOutput(output, gRun->out.get(), n);
+    const bool ok =
+        gRun->writing->Run([&output, block, n] { return WriteOutput(output, block, n); });
+    if (!faulted)
+        return ok;
+    // The fault is told after all that comes before it is written.
+    if (ok)
+        gRun->writing->Wait();
+    Print(gRun->fault);
+    return false;
 }
 
 // Converts n bytes at in and writes what comes of them.
 bool ConvertPiece(Output &output, const unsigned char *in, size_t n)
 {
     while (n > 0) {
-        unsigned char *out = gRun->out.get();
+        unsigned char *out = gRun->out[gRun->outNext];
         size_t room = gRun->outSize;
         const int32_t code = dravon_convert(gRun->converter, &in, &n, &out, &room);
         if (code != DRAVON_OK && code != DRAVON_ERROR_OUTPUT_ROOM)
@@ -187,7 +208,7 @@ bool ConvertPiece(Output &output, const unsigned char *in, size_t n)
 
 bool FinishInput(Output &output)
 {
-    unsigned char *out = gRun->out.get();
+    unsigned char *out = gRun->out[gRun->outNext];
     size_t room = gRun->outSize;
     const int32_t code = dravon_finish(gRun->converter, &out, &room);
     return code == DRAVON_OK ? Deliver(output, out) : Failed(code);
@@ -246,16 +267,23 @@ bool Ready(const Options &options, size_t threads)
     gRun->options = &options;
     gRun->sides = Sides{options.from, options.to};
     dravon_set_findings(gRun->converter, FindingsAsked(options), OnFinding, nullptr);
-    // At most 128 MiB, which a 32-bit process has room for.
-    gRun->inSize =
-        threads == 1 ? kChunk : std::min<size_t>(4 * kChunk * threads, 128 * kChunk);
+    gRun->inSize = threads == 1
+                       ? kChunk
+                       : std::min<size_t>(kBlockChunks * kChunk * threads, kMaxBlock);
     gRun->outSize = gRun->inSize + kHeldRoom;
-    gRun->in.reset(new (std::nothrow) unsigned char[gRun->inSize]);
-    gRun->out.reset(new (std::nothrow) unsigned char[gRun->outSize]);
-    if (gRun->in == nullptr || gRun->out == nullptr) {
+    gRun->overlaps = threads != 1;
+    const size_t blocks = gRun->overlaps ? 2 : 1;
+    gRun->memory.reset(
+        new (std::nothrow) unsigned char[blocks * (gRun->inSize + gRun->outSize)]);
+    if (gRun->memory == nullptr) {
         Complain(kProgram, dravon_strerror(DRAVON_ERROR_NOMEM));
         dravon_close(&gRun->converter);
         return false;
+    }
+    for (size_t k = 0; k < 2; ++k) {
+        gRun->in[k] = gRun->memory.get() + (k % blocks) * gRun->inSize;
+        gRun->out[k] =
+            gRun->memory.get() + blocks * gRun->inSize + (k % blocks) * gRun->outSize;
     }
     return true;
 }
@@ -321,11 +349,31 @@ bool ConvertInput(int fd, const char *file, bool inPlace, Output &output)
     const uint32_t threads =
         gRun->kept != nullptr || (terminal && asked == kEveryCore) ? 1 : asked;
     dravon_set_threads(gRun->converter, threads);
+    // On several threads, this thread reads a block while the one before
+    // is converted and the one before that written, unless it waits on a
+    // terminal.  The stages' threads see gMain as gRun, which is the
+    // state of every input converted on several threads.  Converting is
+    // stopped first: it hands its blocks to writing.
+    const bool overlap = gRun->overlaps && threads != 1 && !terminal;
+    Stage writing(overlap);
+    Stage converting(overlap);
+    gRun->writing = &writing;
+    gRun->outNext = 0;
+    const auto convert = [&output](const unsigned char *block, size_t n) {
+        return [&output, block, n] { return ConvertPiece(output, block, n); };
+    };
+    unsigned next = 0;  // the block of in read into
     size_t have = 0;
     for (bool ended = false; !ended;) {
-        const ptrdiff_t got = ReadSome(fd, gRun->in.get() + have, gRun->inSize - have);
+        unsigned char *const block = gRun->in[next];
+        const ptrdiff_t got = ReadSome(fd, block + have, gRun->inSize - have);
         if (got < 0) {
-            Complain(InputName(file), Reason(errno));
+            // What was read is converted, as when each read is.
+            const int error = errno;
+            if (!unchecked && have > 0)
+                converting.Run(convert(block, have));
+            converting.Wait();
+            Complain(InputName(file), Reason(error));
             return false;
         }
         ended = got == 0;
@@ -336,18 +384,20 @@ bool ConvertInput(int fd, const char *file, bool inPlace, Output &output)
             if (!ended && have < kSample && !terminal)
                 continue;
             unchecked = false;
-            if (!LooksConvertible(gRun->in.get(), std::min(have, kSample), inPlace))
+            if (!LooksConvertible(block, std::min(have, kSample), inPlace))
                 return false;
         }
-        // On several threads a read fills the buffer, so that each call
+        // On several threads a read fills the block, so that each call
         // has pieces for every thread.
         if (!ended && !terminal && threads != 1 && have < gRun->inSize)
             continue;
-        if (!ConvertPiece(output, gRun->in.get(), have))
+        if (!converting.Run(convert(block, have)))
             return false;
+        next ^= 1;
         have = 0;
     }
-    if (!FinishInput(output))
+    if (!converting.Run([&output] { return FinishInput(output); }) ||
+        !converting.Wait() || !writing.Wait())
         return false;
     dravon_counts counts;
     dravon_get_counts(gRun->converter, &counts);
