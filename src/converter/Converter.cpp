@@ -136,6 +136,8 @@ int32_t dravon_converter::Convert(const unsigned char *&in, size_t &inSize,
                            : utf8_ != nullptr     ? utf8_->Feed(in, n, out)
                            : parallel_ != nullptr ? parallel_->Feed(in, n, out)
                                                   : stream_->Feed(in, n, out);
+    if (Damaged())
+        return error;
     in += n;
     inSize -= n;
     out += written;
@@ -152,11 +154,23 @@ int32_t dravon_converter::Finish(unsigned char *&out, size_t &outSize)
                                : utf8_ != nullptr     ? utf8_->Finish(out)
                                : parallel_ != nullptr ? parallel_->Finish(out)
                                                       : stream_->Finish(out);
+        if (Damaged())
+            return error;
         out += written;
         outSize -= written;
         finished_ = true;
     }
     return DRAVON_OK;
+}
+
+bool dravon_converter::Damaged()
+{
+    if (phrases_ == nullptr || !phrases_->Damaged())
+        return false;
+    error = DRAVON_ERROR_DATA_DAMAGED;
+    errorPath = phrasePath;
+    errorReason = phrases_->Damage();
+    return true;
 }
 
 void dravon_converter::Reset()

@@ -8,12 +8,17 @@
 #define DRAVON_CONVERTER_PHRASEINDEX_H
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace dravon::converter {
+
+class DataFile;
 
 // The longest word an index may hold, in characters; a decision reads at
 // most this less one on either side of its character.
@@ -35,14 +40,28 @@ enum : unsigned {
 class PhraseIndex {
   public:
     PhraseIndex();
+    ~PhraseIndex();
 
-    // Takes the bytes of an index: its header's counts must lay out the
-    // file exactly, and its checksum over everything after its first 24
-    // bytes must hold.  Nothing else is cross-checked: the checksum stands
-    // for it, and every later read stays within the bytes whatever they
-    // hold.  False, with reason saying what is wrong, otherwise; the index
-    // is then empty.
+    // Opens the index that file holds: its header's counts must lay out
+    // the file exactly, and its checksum over its counts and the
+    // directory of its blocks must hold.  The blocks are read and checked
+    // by their own checksums when a lookup first reaches them (the
+    // doubtful characters' now).  Nothing else is cross-checked: the
+    // checksums stand for it, and every read stays within the index
+    // whatever it holds.  False, with reason saying what is wrong,
+    // otherwise; the index is then empty.
+    bool Open(std::unique_ptr<DataFile> file, std::string &reason);
+
+    // The same for an index's bytes in memory.
     bool Read(std::vector<unsigned char> bytes, std::string &reason);
+
+    // Whether a block that a lookup reached could not be read or did not
+    // match its checksum, and then what is wrong.  Such a block reads as
+    // zeros, which every lookup takes as nothing found; a decision that
+    // reached it is wrong, so the conversion that made it fails.  Safe
+    // from any thread; the reason is there once Damaged() is true.
+    bool Damaged() const { return damaged_.load(std::memory_order_acquire); }
+    const std::string &Damage() const { return damage_; }
 
     bool Empty() const { return words_ == 0; }
 
@@ -80,7 +99,7 @@ class PhraseIndex {
     bool MayStart(const unsigned char *p, uint16_t doubt, size_t distance) const
     {
         const uint32_t bit = FilterHash(Key4(p), doubt, distance) >> filterShift_;
-        return (filterAt_[bit / 8] >> (bit % 8) & 1) != 0;
+        return (*At(filterAt_ + bit / 8, 1) >> (bit % 8) & 1) != 0;
     }
 
     // A character's cost in the word model, and its script.
@@ -93,7 +112,7 @@ class PhraseIndex {
     uint16_t Same(uint16_t key) const
     {
         const uint32_t k = uint32_t{key} - firstKey_;
-        return static_cast<uint16_t>(k < keys_ ? U16At(sameAt_ + 2 * k) : 0);
+        return static_cast<uint16_t>(k < keys_ ? U16At(At(sameAt_ + 2 * k, 2)) : 0);
     }
 
     // A word of the index, as ForEachWord finds it.
@@ -124,12 +143,14 @@ class PhraseIndex {
             // that would read past the lines ends the group.
             if (end - s < 6)
                 return;
+            At(s, 6);
             const size_t n = s[0];
             const unsigned kind = s[1];
             const size_t size = 6 + (kind == kPlainWord ? 2 * n : 4 * n);
             if (n < 2 || n > longest_ || kind > kPlainWord ||
                 static_cast<size_t>(end - s) < size)
                 return;
+            At(s, size);
             if (!kPhrasesOnly || kind == kPhrase) {
                 // The group's words are in byte order, each after its
                 // prefixes: past one greater than the text, none matches.
@@ -191,7 +212,7 @@ class PhraseIndex {
     // Two little-endian uint32_t a slot: the key, and begin << 8 | count.
     Slot SlotAt(size_t h) const
     {
-        const unsigned char *s = slotsAt_ + 8 * h;
+        const unsigned char *s = At(slotsAt_ + 8 * h, 8);
         const uint32_t where = U32At(s + 4);
         return Slot{U32At(s), where >> 8, where & 0xFF};
     }
@@ -204,7 +225,7 @@ class PhraseIndex {
     unsigned PerChar(uint16_t key) const
     {
         const uint32_t k = uint32_t{key} - firstKey_;
-        return k < keys_ ? U16At(perCharAt_ + 2 * k) : unknownCost_;
+        return k < keys_ ? U16At(At(perCharAt_ + 2 * k, 2)) : unknownCost_;
     }
     bool Find(uint32_t key4, Slot &slot) const
     {
@@ -220,7 +241,39 @@ class PhraseIndex {
     }
     void Clear();
 
-    std::vector<unsigned char> bytes_;
+    // The body is read in blocks of a page: a block a lookup reaches takes
+    // one page of memory, one read and one checksum of it.
+    static constexpr unsigned kBlockLog2 = 12;
+    enum : uint8_t { kUnread = 0, kRead = 1, kBad = 2 };
+
+    // The n bytes at p in the body, their blocks read first: one
+    // predictable branch a lookup once they are.
+    const unsigned char *At(const unsigned char *p, size_t n) const
+    {
+        const size_t first = static_cast<size_t>(p - body_) >> kBlockLog2;
+        const size_t last = static_cast<size_t>(p + n - 1 - body_) >> kBlockLog2;
+        if (state_[first].load(std::memory_order_acquire) != kRead ||
+            state_[last].load(std::memory_order_acquire) != kRead)
+            Load(first, last);
+        return p;
+    }
+    // Reads and checks blocks first to last, those not yet read.
+    void Load(size_t first, size_t last) const;
+
+    // The file, where the body starts in it and how long it is, and each
+    // block's checksum.
+    std::unique_ptr<DataFile> file_;
+    uint64_t bodyAt_ = 0;
+    size_t bodySize_ = 0;
+    std::vector<uint64_t> sums_;
+    // The body in memory, each block there once read; each block's state.
+    std::unique_ptr<unsigned char[]> storage_;
+    unsigned char *body_ = nullptr;
+    std::unique_ptr<std::atomic<uint8_t>[]> blocks_;
+    std::atomic<uint8_t> *state_ = nullptr;
+    mutable std::mutex loading_;
+    mutable std::atomic<bool> damaged_{false};
+    mutable std::string damage_;
     const unsigned char *lines_ = nullptr;
     size_t lineBytes_ = 0;
     size_t words_ = 0;

@@ -198,7 +198,8 @@ TEST(Converter, OpeningSaysWhatIsMissingOrDamaged)
          {{T, table}, {I, Changed(index, index.size() / 2)}, {N, notes}},
          DRAVON_ERROR_DATA_DAMAGED,
          I,
-         "a phrase index whose checksum does not match its content"},
+         "block 1 of 1 (bytes 80 to " + std::to_string(index.size() - 1) +
+             ") does not match its checksum"},
         {"empty notes",
          {{T, table}, {I, index}, {N, {}}},
          DRAVON_ERROR_DATA_DAMAGED,
