@@ -50,18 +50,17 @@ void BuildCodeMap(CodeMap &map, const Conversion &conversion, const TableRecords
 
 void MarkDoubtful(CodeMap &map, const PhraseIndex &phrases, const Doubtful &doubtful)
 {
-    // Lead bytes from 0x81: no code below is a character.
-    for (unsigned code = 0x8100; code < 0x10000; ++code) {
+    phrases.ForEachDoubtful([&](uint16_t code) {
         const unsigned char pair[2] = {static_cast<unsigned char>(code >> 8),
                                        static_cast<unsigned char>(code)};
         const unsigned slot = SlotOf(pair);
-        if ((map.kind[slot] & kChar) == 0 || !phrases.Doubtful(pair))
-            continue;
+        if ((map.kind[slot] & kChar) == 0)
+            return;
         map.kind[slot] |= kDoubtful;
-        if (doubtful.Note(static_cast<uint16_t>(code)) != nullptr)
+        if (doubtful.Note(code) != nullptr)
             map.kind[slot] |= kDoubt;
         map.plain[slot] = 0;
-    }
+    });
 }
 
 }  // namespace dravon::converter

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "converter/Checksum.h"
 #include "converter/DataFiles.h"
@@ -56,8 +57,12 @@ class Bytes final : public DataFile {
 
 }  // namespace
 
-PhraseIndex::PhraseIndex() : doubtful_(0x10000 / 64, 0), entry_(0x10000, 0)
+PhraseIndex::PhraseIndex()
+    : doubtful_(0x10000 / 64, 0),
+      entry_(static_cast<uint16_t *>(std::calloc(0x10000, sizeof(uint16_t))))
 {
+    if (entry_ == nullptr)
+        throw std::bad_alloc();
     Clear();
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -170,6 +171,14 @@ class PhraseIndex {
         }
     }
 
+    // Calls fn(key) for each doubtful character.
+    template <class Fn>
+    void ForEachDoubtful(Fn &&fn) const
+    {
+        for (size_t k = 1; k < doubts_.size(); ++k)
+            fn(doubts_[k].key);
+    }
+
     static uint16_t Key(const unsigned char *p)
     {
         return static_cast<uint16_t>(p[0] << 8 | p[1]);
@@ -300,7 +309,12 @@ class PhraseIndex {
         uint32_t contests;
     };
     std::vector<Doubt> doubts_;
-    std::vector<uint16_t> entry_;
+    // Zeroed memory from the system, of which only the pages of doubtful
+    // characters are ever touched.
+    struct Free {
+        void operator()(uint16_t *p) const { std::free(p); }
+    };
+    std::unique_ptr<uint16_t[], Free> entry_;
     size_t longest_ = 0;
     size_t window_ = 0;
     size_t reach_ = 0;
