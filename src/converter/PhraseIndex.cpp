@@ -79,6 +79,8 @@ void PhraseIndex::Clear()
     body_ = const_cast<unsigned char *>(kNothing);  // never written: always read
     state_ = kNothingRead;
     damaged_.store(false, std::memory_order_relaxed);
+    whole_.store(true, std::memory_order_relaxed);  // nothing to read
+    blocksRead_ = 0;
     damage_.clear();
     lines_ = kNothing;
     lineBytes_ = 0;
@@ -170,14 +172,16 @@ bool PhraseIndex::Open(std::unique_ptr<DataFile> file, std::string &reason)
     body_ = body;
     blocks_.reset(new std::atomic<uint8_t>[blocks + 1]());
     state_ = blocks_.get();
+    whole_.store(false, std::memory_order_relaxed);
     // A body of no bytes still has its block 0 for At's arithmetic.
     if (blocks == 0)
         state_[0].store(kRead, std::memory_order_relaxed);
 
     // The doubtful characters: the pair and its counterpart alone as
     // uint16_t (lead byte high), then their offsets and contests.
-    if (doubts > 0)
-        Load(doubtAt >> kBlockLog2, (doubtAt + 12 * size_t{doubts} - 1) >> kBlockLog2);
+    // What every conversion reads: the doubtful characters and the filter.
+    if (slotAt > 0)
+        Load(0, (slotAt - 1) >> kBlockLog2);
     const unsigned char *d = body + doubtAt;
     if (Damaged())
         return fail(damage_);
@@ -206,38 +210,70 @@ bool PhraseIndex::Open(std::unique_ptr<DataFile> file, std::string &reason)
     return true;
 }
 
+void PhraseIndex::Need(const unsigned char *p, size_t n) const
+{
+    const size_t first = static_cast<size_t>(p - body_) >> kBlockLog2;
+    const size_t last = static_cast<size_t>(p + n - 1 - body_) >> kBlockLog2;
+    if (state_[first].load(std::memory_order_acquire) != kRead ||
+        state_[last].load(std::memory_order_acquire) != kRead)
+        Load(first, last);
+}
+
 void PhraseIndex::Load(size_t first, size_t last) const
 {
     const std::lock_guard<std::mutex> lock(loading_);
+    ReadUnread(first, last);
+    const size_t blocks = sums_.size();
+    if (blocks == 0 || 2 * blocksRead_ < blocks ||
+        whole_.load(std::memory_order_relaxed) ||
+        damaged_.load(std::memory_order_relaxed))
+        return;
+    ReadUnread(0, blocks - 1);
+    if (!damaged_.load(std::memory_order_relaxed))
+        whole_.store(true, std::memory_order_release);
+}
+
+void PhraseIndex::ReadUnread(size_t first, size_t last) const
+{
+    for (size_t k = first; k <= last;) {
+        size_t end = k;
+        while (end <= last && state_[end].load(std::memory_order_relaxed) == kUnread)
+            ++end;
+        if (end > k)
+            Read(k, end - 1);
+        k = end + 1;
+    }
+}
+
+void PhraseIndex::Read(size_t first, size_t last) const
+{
     const size_t block = size_t{1} << kBlockLog2;
+    unsigned char *const to = body_ + first * block;
+    const size_t n = std::min(bodySize_, (last + 1) * block) - first * block;
+    size_t got = 0;
+    std::string reason;
+    const bool read = file_->ReadAt(bodyAt_ + first * block, to, n, got, reason);
     for (size_t k = first; k <= last; ++k) {
-        if (state_[k].load(std::memory_order_relaxed) != kUnread)
-            continue;
-        unsigned char *const to = body_ + k * block;
-        const size_t n = std::min(block, bodySize_ - k * block);
-        size_t got = 0;
-        std::string reason;
-        const uint64_t at = bodyAt_ + k * block;
-        const std::string where =
-            "block " + std::to_string(k + 1) + " of " + std::to_string(sums_.size()) +
-            " (bytes " + std::to_string(at) + " to " + std::to_string(at + n - 1) + ")";
-        bool good = file_->ReadAt(at, to, n, got, reason);
+        const size_t from = (k - first) * block;
+        const size_t size = std::min(block, n - from);
+        const char *const failure =
+            !read               ? "cannot be read: "
+            : got < from + size ? "is not there: the file was cut short"
+            : Checksum(to + from, size) != sums_[k] ? "does not match its checksum"
+                                                    : nullptr;
+        const bool good = failure == nullptr;
         if (!good) {
-            reason = where + ": " + reason;
-        } else if (got < n) {
-            good = false;
-            reason = where + " is not there: the file was cut short";
-        } else if (Checksum(to, n) != sums_[k]) {
-            good = false;
-            reason = where + " does not match its checksum";
-        }
-        if (!good) {
-            std::memset(to, 0, n);
+            std::memset(to + from, 0, size);
             if (!damaged_.load(std::memory_order_relaxed)) {
-                damage_ = reason;
+                const uint64_t at = bodyAt_ + k * block;
+                damage_ = "block " + std::to_string(k + 1) + " of " +
+                          std::to_string(sums_.size()) + " (bytes " + std::to_string(at) +
+                          " to " + std::to_string(at + size - 1) + ") " + failure +
+                          (read ? "" : reason);
                 damaged_.store(true, std::memory_order_release);
             }
         }
+        ++blocksRead_;
         state_[k].store(good ? kRead : kBad, std::memory_order_release);
     }
 }

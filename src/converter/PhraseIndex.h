@@ -100,7 +100,9 @@ class PhraseIndex {
     bool MayStart(const unsigned char *p, uint16_t doubt, size_t distance) const
     {
         const uint32_t bit = FilterHash(Key4(p), doubt, distance) >> filterShift_;
-        return (*At(filterAt_ + bit / 8, 1) >> (bit % 8) & 1) != 0;
+        // The filter is read when the index is opened: every decision
+        // reads it.
+        return (filterAt_[bit / 8] >> (bit % 8) & 1) != 0;
     }
 
     // A character's cost in the word model, and its script.
@@ -134,41 +136,10 @@ class PhraseIndex {
     template <bool kPhrasesOnly, class Found>
     void ForEachWord(const unsigned char *at, size_t room, Found &&found) const
     {
-        Slot slot;
-        if (!Find(Key4(at), slot) || slot.begin > lineBytes_)
-            return;
-        const unsigned char *s = lines_ + slot.begin;
-        const unsigned char *const end = lines_ + lineBytes_;
-        for (uint32_t k = 0; k < slot.count; ++k) {
-            // Six bytes, SOURCE and TARGET (none for kPlainWord): a count
-            // that would read past the lines ends the group.
-            if (end - s < 6)
-                return;
-            At(s, 6);
-            const size_t n = s[0];
-            const unsigned kind = s[1];
-            const size_t size = 6 + (kind == kPlainWord ? 2 * n : 4 * n);
-            if (n < 2 || n > longest_ || kind > kPlainWord ||
-                static_cast<size_t>(end - s) < size)
-                return;
-            At(s, size);
-            if (!kPhrasesOnly || kind == kPhrase) {
-                // The group's words are in byte order, each after its
-                // prefixes: past one greater than the text, none matches.
-                const unsigned char *const source = s + 6;
-                const size_t compared = 2 * std::min(n, room);
-                size_t i = 4;
-                while (i < compared && source[i] == at[i])
-                    ++i;
-                if (i < compared) {
-                    if (source[i] > at[i])
-                        return;
-                } else if (n <= room) {
-                    found(Word{n, kind, U16At(s + 2), U16At(s + 4), source + 2 * n});
-                }
-            }
-            s += size;
-        }
+        if (__builtin_expect(!whole_.load(std::memory_order_acquire), false))
+            ForEachWordReading<kPhrasesOnly>(at, room, found);
+        else
+            ForEachWordIn<kPhrasesOnly, false>(at, room, found);
     }
 
     // Calls fn(key) for each doubtful character.
@@ -219,9 +190,10 @@ class PhraseIndex {
         uint32_t count;
     };
     // Two little-endian uint32_t a slot: the key, and begin << 8 | count.
+    template <bool kChecked>
     Slot SlotAt(size_t h) const
     {
-        const unsigned char *s = At(slotsAt_ + 8 * h, 8);
+        const unsigned char *s = At<kChecked>(slotsAt_ + 8 * h, 8);
         const uint32_t where = U32At(s + 4);
         return Slot{U32At(s), where >> 8, where & 0xFF};
     }
@@ -236,17 +208,67 @@ class PhraseIndex {
         const uint32_t k = uint32_t{key} - firstKey_;
         return k < keys_ ? U16At(At(perCharAt_ + 2 * k, 2)) : unknownCost_;
     }
+    template <bool kChecked>
     bool Find(uint32_t key4, Slot &slot) const
     {
         size_t h = SlotHash(key4) & slotMask_;
         for (size_t tries = 0; tries <= slotMask_; ++tries, h = (h + 1) & slotMask_) {
-            slot = SlotAt(h);
+            slot = SlotAt<kChecked>(h);
             if (slot.key == key4)
                 return true;
             if (slot.key == 0)
                 return false;
         }
         return false;
+    }
+    // ForEachWord, with the blocks it reads read first (kChecked) or once
+    // the whole body is.
+    template <bool kPhrasesOnly, bool kChecked, class Found>
+    void ForEachWordIn(const unsigned char *at, size_t room, Found &found) const
+    {
+        Slot slot;
+        if (!Find<kChecked>(Key4(at), slot) || slot.begin > lineBytes_)
+            return;
+        const unsigned char *s = lines_ + slot.begin;
+        const unsigned char *const end = lines_ + lineBytes_;
+        for (uint32_t k = 0; k < slot.count; ++k) {
+            // Six bytes, SOURCE and TARGET (none for kPlainWord): a count
+            // that would read past the lines ends the group.
+            if (end - s < 6)
+                return;
+            At<kChecked>(s, 6);
+            const size_t n = s[0];
+            const unsigned kind = s[1];
+            const size_t size = 6 + (kind == kPlainWord ? 2 * n : 4 * n);
+            if (n < 2 || n > longest_ || kind > kPlainWord ||
+                static_cast<size_t>(end - s) < size)
+                return;
+            At<kChecked>(s, size);
+            if (!kPhrasesOnly || kind == kPhrase) {
+                // The group's words are in byte order, each after its
+                // prefixes: past one greater than the text, none matches.
+                const unsigned char *const source = s + 6;
+                const size_t compared = 2 * std::min(n, room);
+                size_t i = 4;
+                while (i < compared && source[i] == at[i])
+                    ++i;
+                if (i < compared) {
+                    if (source[i] > at[i])
+                        return;
+                } else if (n <= room) {
+                    found(Word{n, kind, U16At(s + 2), U16At(s + 4), source + 2 * n});
+                }
+            }
+            s += size;
+        }
+    }
+    // Apart, so that the lookups once the body is read stay as small as
+    // they were.
+    template <bool kPhrasesOnly, class Found>
+    [[gnu::noinline]] void ForEachWordReading(const unsigned char *at, size_t room,
+                                              Found &found) const
+    {
+        ForEachWordIn<kPhrasesOnly, true>(at, room, found);
     }
     void Clear();
 
@@ -255,19 +277,32 @@ class PhraseIndex {
     static constexpr unsigned kBlockLog2 = 12;
     enum : uint8_t { kUnread = 0, kRead = 1, kBad = 2 };
 
-    // The n bytes at p in the body, their blocks read first: one
-    // predictable branch a lookup once they are.
+    // The n bytes at p in the body, their blocks read first.  Once the
+    // whole body is read, one predictable branch a lookup.
     const unsigned char *At(const unsigned char *p, size_t n) const
     {
-        const size_t first = static_cast<size_t>(p - body_) >> kBlockLog2;
-        const size_t last = static_cast<size_t>(p + n - 1 - body_) >> kBlockLog2;
-        if (state_[first].load(std::memory_order_acquire) != kRead ||
-            state_[last].load(std::memory_order_acquire) != kRead)
-            Load(first, last);
+        if (__builtin_expect(!whole_.load(std::memory_order_acquire), false))
+            Need(p, n);
         return p;
     }
-    // Reads and checks blocks first to last, those not yet read.
+    // Without the branch, for lookups that made it once for many reads.
+    template <bool kChecked>
+    const unsigned char *At(const unsigned char *p, size_t n) const
+    {
+        if (kChecked)
+            Need(p, n);
+        return p;
+    }
+    // Reads the blocks of the n bytes at p that are not read yet.
+    [[gnu::cold]] void Need(const unsigned char *p, size_t n) const;
+    // Reads and checks blocks first to last, those not yet read; once half
+    // the blocks are read, all the others, in as few reads as they take:
+    // a conversion that needs that many goes on long enough to need most.
     void Load(size_t first, size_t last) const;
+    // Reads the unread blocks among first to last, each run of them at
+    // once, and checks each.
+    void ReadUnread(size_t first, size_t last) const;
+    void Read(size_t first, size_t last) const;
 
     // The file, where the body starts in it and how long it is, and each
     // block's checksum.
@@ -281,6 +316,9 @@ class PhraseIndex {
     std::unique_ptr<std::atomic<uint8_t>[]> blocks_;
     std::atomic<uint8_t> *state_ = nullptr;
     mutable std::mutex loading_;
+    mutable size_t blocksRead_ = 0;
+    // Every block read and none bad.
+    mutable std::atomic<bool> whole_{false};
     mutable std::atomic<bool> damaged_{false};
     mutable std::string damage_;
     const unsigned char *lines_ = nullptr;
