@@ -170,21 +170,18 @@ bool PhraseIndex::Open(std::unique_ptr<DataFile> file, std::string &reason)
     const auto start = reinterpret_cast<uintptr_t>(storage_.get());
     unsigned char *const body = storage_.get() + ((block - start % block) % block);
     body_ = body;
-    blocks_.reset(new std::atomic<uint8_t>[blocks + 1]());
+    // The filter's byte at least: a body of a block or more.
+    blocks_.reset(new std::atomic<uint8_t>[blocks]());
     state_ = blocks_.get();
     whole_.store(false, std::memory_order_relaxed);
-    // A body of no bytes still has its block 0 for At's arithmetic.
-    if (blocks == 0)
-        state_[0].store(kRead, std::memory_order_relaxed);
 
-    // The doubtful characters: the pair and its counterpart alone as
-    // uint16_t (lead byte high), then their offsets and contests.
     // What every conversion reads: the doubtful characters and the filter.
-    if (slotAt > 0)
-        Load(0, (slotAt - 1) >> kBlockLog2);
-    const unsigned char *d = body + doubtAt;
+    Load(0, (slotAt - 1) >> kBlockLog2);
     if (Damaged())
         return fail(damage_);
+    // The doubtful characters: the pair and its counterpart alone as
+    // uint16_t (lead byte high), then their offsets and contests.
+    const unsigned char *d = body + doubtAt;
     for (size_t k = 0; k < doubts; ++k, d += 12) {
         const uint16_t key = static_cast<uint16_t>(U16At(d));
         doubtful_[key / 64] |= uint64_t{1} << (key % 64);
@@ -224,8 +221,7 @@ void PhraseIndex::Load(size_t first, size_t last) const
     const std::lock_guard<std::mutex> lock(loading_);
     ReadUnread(first, last);
     const size_t blocks = sums_.size();
-    if (blocks == 0 || 2 * blocksRead_ < blocks ||
-        whole_.load(std::memory_order_relaxed) ||
+    if (2 * blocksRead_ < blocks || whole_.load(std::memory_order_relaxed) ||
         damaged_.load(std::memory_order_relaxed))
         return;
     ReadUnread(0, blocks - 1);

@@ -46,8 +46,8 @@ class PhraseIndex {
     // Opens the index that file holds: its header's counts must lay out
     // the file exactly, and its checksum over its counts and the
     // directory of its blocks must hold.  The blocks are read and checked
-    // by their own checksums when a lookup first reaches them (the
-    // doubtful characters' now).  Nothing else is cross-checked: the
+    // by their own checksums when a lookup first reaches them (those of
+    // the doubtful characters and the filter now).  Nothing else is cross-checked: the
     // checksums stand for it, and every read stays within the index
     // whatever it holds.  False, with reason saying what is wrong,
     // otherwise; the index is then empty.
@@ -262,8 +262,8 @@ class PhraseIndex {
             s += size;
         }
     }
-    // Apart, so that the lookups once the body is read stay as small as
-    // they were.
+    // Apart, so that the lookups after the body is read stay small enough
+    // for the matcher to inline.
     template <bool kPhrasesOnly, class Found>
     [[gnu::noinline]] void ForEachWordReading(const unsigned char *at, size_t room,
                                               Found &found) const
