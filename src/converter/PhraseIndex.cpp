@@ -216,6 +216,33 @@ void PhraseIndex::Need(const unsigned char *p, size_t n) const
         Load(first, last);
 }
 
+void PhraseIndex::ReadGroup(uint32_t key4) const
+{
+    size_t h = SlotHash(key4) & slotMask_;
+    Slot slot{};
+    for (size_t tries = 0; tries <= slotMask_; ++tries, h = (h + 1) & slotMask_) {
+        Need(slotsAt_ + 8 * h, 8);
+        slot = SlotAt(h);
+        if (slot.key == key4 || slot.key == 0)
+            break;
+    }
+    if (slot.key != key4 || slot.begin > lineBytes_)
+        return;
+    // Every word of the group, as far as the lines hold them: ForEachWord
+    // reads at most those.
+    const unsigned char *s = lines_ + slot.begin;
+    const unsigned char *const end = lines_ + lineBytes_;
+    for (uint32_t k = 0; k < slot.count && end - s >= 6; ++k) {
+        Need(s, 6);
+        const size_t n = s[0];
+        const size_t size = 6 + (s[1] == kPlainWord ? 2 * n : 4 * n);
+        if (static_cast<size_t>(end - s) < size)
+            return;
+        Need(s, size);
+        s += size;
+    }
+}
+
 void PhraseIndex::Load(size_t first, size_t last) const
 {
     const std::lock_guard<std::mutex> lock(loading_);

@@ -137,9 +137,40 @@ class PhraseIndex {
     void ForEachWord(const unsigned char *at, size_t room, Found &&found) const
     {
         if (__builtin_expect(!whole_.load(std::memory_order_acquire), false))
-            ForEachWordReading<kPhrasesOnly>(at, room, found);
-        else
-            ForEachWordIn<kPhrasesOnly, false>(at, room, found);
+            ReadGroup(Key4(at));
+        Slot slot;
+        if (!Find(Key4(at), slot) || slot.begin > lineBytes_)
+            return;
+        const unsigned char *s = lines_ + slot.begin;
+        const unsigned char *const end = lines_ + lineBytes_;
+        for (uint32_t k = 0; k < slot.count; ++k) {
+            // Six bytes, SOURCE and TARGET (none for kPlainWord): a count
+            // that would read past the lines ends the group.
+            if (end - s < 6)
+                return;
+            const size_t n = s[0];
+            const unsigned kind = s[1];
+            const size_t size = 6 + (kind == kPlainWord ? 2 * n : 4 * n);
+            if (n < 2 || n > longest_ || kind > kPlainWord ||
+                static_cast<size_t>(end - s) < size)
+                return;
+            if (!kPhrasesOnly || kind == kPhrase) {
+                // The group's words are in byte order, each after its
+                // prefixes: past one greater than the text, none matches.
+                const unsigned char *const source = s + 6;
+                const size_t compared = 2 * std::min(n, room);
+                size_t i = 4;
+                while (i < compared && source[i] == at[i])
+                    ++i;
+                if (i < compared) {
+                    if (source[i] > at[i])
+                        return;
+                } else if (n <= room) {
+                    found(Word{n, kind, U16At(s + 2), U16At(s + 4), source + 2 * n});
+                }
+            }
+            s += size;
+        }
     }
 
     // Calls fn(key) for each doubtful character.
@@ -190,10 +221,9 @@ class PhraseIndex {
         uint32_t count;
     };
     // Two little-endian uint32_t a slot: the key, and begin << 8 | count.
-    template <bool kChecked>
     Slot SlotAt(size_t h) const
     {
-        const unsigned char *s = At<kChecked>(slotsAt_ + 8 * h, 8);
+        const unsigned char *s = slotsAt_ + 8 * h;
         const uint32_t where = U32At(s + 4);
         return Slot{U32At(s), where >> 8, where & 0xFF};
     }
@@ -208,67 +238,17 @@ class PhraseIndex {
         const uint32_t k = uint32_t{key} - firstKey_;
         return k < keys_ ? U16At(At(perCharAt_ + 2 * k, 2)) : unknownCost_;
     }
-    template <bool kChecked>
     bool Find(uint32_t key4, Slot &slot) const
     {
         size_t h = SlotHash(key4) & slotMask_;
         for (size_t tries = 0; tries <= slotMask_; ++tries, h = (h + 1) & slotMask_) {
-            slot = SlotAt<kChecked>(h);
+            slot = SlotAt(h);
             if (slot.key == key4)
                 return true;
             if (slot.key == 0)
                 return false;
         }
         return false;
-    }
-    // ForEachWord, with the blocks it reads read first (kChecked) or once
-    // the whole body is.
-    template <bool kPhrasesOnly, bool kChecked, class Found>
-    void ForEachWordIn(const unsigned char *at, size_t room, Found &found) const
-    {
-        Slot slot;
-        if (!Find<kChecked>(Key4(at), slot) || slot.begin > lineBytes_)
-            return;
-        const unsigned char *s = lines_ + slot.begin;
-        const unsigned char *const end = lines_ + lineBytes_;
-        for (uint32_t k = 0; k < slot.count; ++k) {
-            // Six bytes, SOURCE and TARGET (none for kPlainWord): a count
-            // that would read past the lines ends the group.
-            if (end - s < 6)
-                return;
-            At<kChecked>(s, 6);
-            const size_t n = s[0];
-            const unsigned kind = s[1];
-            const size_t size = 6 + (kind == kPlainWord ? 2 * n : 4 * n);
-            if (n < 2 || n > longest_ || kind > kPlainWord ||
-                static_cast<size_t>(end - s) < size)
-                return;
-            At<kChecked>(s, size);
-            if (!kPhrasesOnly || kind == kPhrase) {
-                // The group's words are in byte order, each after its
-                // prefixes: past one greater than the text, none matches.
-                const unsigned char *const source = s + 6;
-                const size_t compared = 2 * std::min(n, room);
-                size_t i = 4;
-                while (i < compared && source[i] == at[i])
-                    ++i;
-                if (i < compared) {
-                    if (source[i] > at[i])
-                        return;
-                } else if (n <= room) {
-                    found(Word{n, kind, U16At(s + 2), U16At(s + 4), source + 2 * n});
-                }
-            }
-            s += size;
-        }
-    }
-    // Apart, so that the lookups after the body is read stay small enough
-    // for the matcher to inline.
-    template <bool kPhrasesOnly, class Found>
-    [[gnu::noinline]] void ForEachWordReading(const unsigned char *at, size_t room,
-                                              Found &found) const
-    {
-        ForEachWordIn<kPhrasesOnly, true>(at, room, found);
     }
     void Clear();
 
@@ -285,16 +265,12 @@ class PhraseIndex {
             Need(p, n);
         return p;
     }
-    // Without the branch, for lookups that made it once for many reads.
-    template <bool kChecked>
-    const unsigned char *At(const unsigned char *p, size_t n) const
-    {
-        if (kChecked)
-            Need(p, n);
-        return p;
-    }
     // Reads the blocks of the n bytes at p that are not read yet.
     [[gnu::cold]] void Need(const unsigned char *p, size_t n) const;
+    // Reads the blocks that ForEachWord reads for the group of key4: its
+    // slot and those before it, and the group's words.  Apart, so that
+    // the lookup itself stays small enough for the matcher to inline.
+    [[gnu::cold]] void ReadGroup(uint32_t key4) const;
     // Reads and checks blocks first to last, those not yet read; once half
     // the blocks are read, all the others, in as few reads as they take:
     // a conversion that needs that many goes on long enough to need most.
