@@ -1,5 +1,5 @@
 // The phrase index reader on arbitrary bytes, as they are or sealed with
-// their checksum again (as a file made to pass it would be): it either
+// their checksums again (as a file made to pass them would be): it either
 // rejects them, leaving the index empty, or accepts an index whose matcher
 // reads only within the index and the run whatever the index says, and
 // decides a run the same whole and cut anywhere, the rest read with the
@@ -33,6 +33,30 @@ uint32_t U32(const unsigned char *p)
            static_cast<uint32_t>(p[3]) << 24;
 }
 
+void PutU64(unsigned char *p, uint64_t v)
+{
+    for (size_t k = 0; k < 8; ++k)
+        p[k] = static_cast<unsigned char>(v >> 8 * k);
+}
+
+// Each block's checksum of 4,096 bytes of the body, as far as the
+// directory and the body go, then the header's over its counts and the
+// directory.
+void Seal(Bytes &index)
+{
+    if (index.size() < 72)
+        return;
+    const size_t blocks = U32(index.data() + 68);
+    const size_t bodyAt = 72 + 8 * std::min<size_t>(blocks, index.size());
+    for (size_t k = 0; k < blocks && bodyAt + 4096 * k < index.size(); ++k)
+        PutU64(index.data() + 72 + 8 * k,
+               converter::Checksum(
+                   index.data() + bodyAt + 4096 * k,
+                   std::min<size_t>(4096, index.size() - bodyAt - 4096 * k)));
+    if (bodyAt <= index.size())
+        PutU64(index.data() + 16, converter::Checksum(index.data() + 24, bodyAt - 24));
+}
+
 // The characters of an accepted index's doubtful characters and words,
 // read by data/README.md's layout as far as it holds, with nothing of the
 // reader's.
@@ -41,10 +65,11 @@ std::vector<Bytes> CharactersOf(const Bytes &index)
     std::vector<Bytes> chars;
     const unsigned char *b = index.data();
     const uint32_t doubts = U32(b + 32), slots = U32(b + 36), log2 = U32(b + 48),
-                   traditional = U32(b + 52), keys = U32(b + 60);
+                   traditional = U32(b + 52), keys = U32(b + 60), blocks = U32(b + 68);
+    const size_t body = 72 + 8 * size_t{blocks};
     for (uint32_t k = 0; k < doubts; ++k)
-        chars.push_back(Bytes{b[68 + 12 * k + 1], b[68 + 12 * k]});
-    size_t at = 68 + 12 * size_t{doubts} + (size_t{1} << log2) / 8 + 8 * size_t{slots} +
+        chars.push_back(Bytes{b[body + 12 * k + 1], b[body + 12 * k]});
+    size_t at = body + 12 * size_t{doubts} + (size_t{1} << log2) / 8 + 8 * size_t{slots} +
                 2 * size_t{keys} * (traditional != 0 ? 2 : 1);
     while (at + 6 <= index.size()) {
         const size_t n = b[at], size = 6 + (b[at + 1] == 2 ? 2 : 4) * n;
@@ -72,11 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const size_t n = std::min<size_t>(U32(data + 1), size - 5);
     Bytes index(data + 5, data + 5 + n);
     const Bytes rest(data + 5 + n, data + size);
-    if (seal && index.size() >= 24) {
-        const uint64_t sum = converter::Checksum(index.data() + 24, index.size() - 24);
-        for (size_t k = 0; k < 8; ++k)
-            index[16 + k] = static_cast<unsigned char>(sum >> 8 * k);
-    }
+    if (seal)
+        Seal(index);
 
     converter::PhraseIndex read;
     std::string reason;

@@ -175,7 +175,10 @@ DRAVON_API const char *DRAVON_CALL dravon_table_file(const char *from, const cha
  * its "doubtful-gb-big5.txt" or "doubtful-big5-gb.txt": without the
  * index it converts character by character (dravon_phrase_index says
  * which it does).  A data file is read whole when the converter is opened
- * and never again; one that is not a regular file (a FIFO, a device) is
+ * and never again, but for the phrase index, which the converter keeps
+ * open: its header and directory are checked then, and each block of it
+ * when a conversion first needs it (see dravon_convert).  A data file
+ * that is not a regular file (a FIFO, a device) is
  * refused without waiting for it, with DRAVON_ERROR_DATA_READ, as are a
  * symbolic link to nothing and a loop of links.  A table holds exactly the
  * records of its layout.  With UTF-8 on a side it also reads
@@ -234,7 +237,15 @@ DRAVON_API size_t DRAVON_CALL dravon_max_output(const dravon_converter *converte
  * then DRAVON_ERROR_NOMEM, with *in and *out advanced past what was
  * converted, written and told, and the rest of the input not read; it
  * can be given again, also on one thread, which converts without
- * memory of its own. */
+ * memory of its own.  A block of the phrase index
+ * that cannot be read, is cut short or does not match its checksum (the
+ * file damaged, or cut or changed since the converter opened it) fails
+ * the call of dravon_convert or dravon_finish whose text first needs it
+ * with DRAVON_ERROR_DATA_DAMAGED, dravon_error_path and
+ * dravon_error_reason naming the file and the block: that call reads and
+ * writes nothing (*in, *out and the sizes stay as they were; findings it
+ * told may be of text it did not write), and every later call returns the
+ * same error, as after a failed opening. */
 DRAVON_API int32_t DRAVON_CALL dravon_convert(dravon_converter *converter,
                                               const unsigned char **in, size_t *in_size,
                                               unsigned char **out, size_t *out_size);

@@ -15,13 +15,13 @@ uint64_t Rotl(uint64_t x, unsigned r)
     return x << r | x >> (64 - r);
 }
 
-// Little-endian whatever the machine.
+// Little-endian whatever the machine; written out, so that -O2 as well
+// as -O3 makes it one load.
 uint64_t U64At(const unsigned char *p)
 {
-    uint64_t x = 0;
-    for (unsigned k = 0; k < 8; ++k)
-        x |= uint64_t{p[k]} << 8 * k;
-    return x;
+    return uint64_t{p[0]} | uint64_t{p[1]} << 8 | uint64_t{p[2]} << 16 |
+           uint64_t{p[3]} << 24 | uint64_t{p[4]} << 32 | uint64_t{p[5]} << 40 |
+           uint64_t{p[6]} << 48 | uint64_t{p[7]} << 56;
 }
 
 uint32_t U32At(const unsigned char *p)

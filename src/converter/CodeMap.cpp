@@ -16,6 +16,9 @@ void BuildCodeMap(CodeMap &map, const Conversion &conversion, const TableRecords
     const bool gbInput = IsGbSide(conversion.from);
     const bool noteOutside = gbInput && conversion.outsideKind != kNoKind;
     const TrailBytes &trails = gbInput ? kGbkTrails : kCp950Trails;
+    // Read once: the map's stores may alias the conversion's fields.
+    const bool copy = conversion.copy;
+    const unsigned outSquare = conversion.outSquare, inSquare = conversion.inSquare;
     // No code with another lead byte is a character, nor a pair.
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
         // A row's records follow its trail bytes, from the first one's.
@@ -35,12 +38,12 @@ void BuildCodeMap(CodeMap &map, const Conversion &conversion, const TableRecords
                 kind |= kOutside | kNoted;
             const unsigned char pair[2] = {static_cast<unsigned char>(lead),
                                            static_cast<unsigned char>(trail)};
-            if (!conversion.copy) {
+            if (!copy) {
                 const auto counterpart = static_cast<unsigned>(entry[0] << 8 | entry[1]);
-                if (counterpart == conversion.outSquare && slot != conversion.inSquare)
+                if (counterpart == outSquare && slot != inSquare)
                     kind |= kSquare | kNoted;
             }
-            std::memcpy(&map.out[slot], conversion.copy ? pair : entry, 2);
+            std::memcpy(&map.out[slot], copy ? pair : entry, 2);
             map.kind[slot] = kind;
             if ((kind & kNoted) == 0)
                 map.plain[slot] = map.out[slot];
@@ -50,18 +53,17 @@ void BuildCodeMap(CodeMap &map, const Conversion &conversion, const TableRecords
 
 void MarkDoubtful(CodeMap &map, const PhraseIndex &phrases, const Doubtful &doubtful)
 {
-    // Lead bytes from 0x81: no code below is a character.
-    for (unsigned code = 0x8100; code < 0x10000; ++code) {
+    phrases.ForEachDoubtful([&](uint16_t code) {
         const unsigned char pair[2] = {static_cast<unsigned char>(code >> 8),
                                        static_cast<unsigned char>(code)};
         const unsigned slot = SlotOf(pair);
-        if ((map.kind[slot] & kChar) == 0 || !phrases.Doubtful(pair))
-            continue;
+        if ((map.kind[slot] & kChar) == 0)
+            return;
         map.kind[slot] |= kDoubtful;
-        if (doubtful.Note(static_cast<uint16_t>(code)) != nullptr)
+        if (doubtful.Note(code) != nullptr)
             map.kind[slot] |= kDoubt;
         map.plain[slot] = 0;
-    }
+    });
 }
 
 }  // namespace dravon::converter

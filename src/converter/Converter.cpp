@@ -140,6 +140,8 @@ int32_t dravon_converter::Convert(const unsigned char *&in, size_t &inSize,
         written = byChar_ != nullptr ? byChar_->Feed(in, n, out)
                   : utf8_ != nullptr ? utf8_->Feed(in, n, out)
                                      : stream_->Feed(in, n, out);
+    if (Damaged())
+        return error;
     in += read;
     inSize -= read;
     out += written;
@@ -160,6 +162,8 @@ int32_t dravon_converter::Finish(unsigned char *&out, size_t &outSize)
             written = byChar_ != nullptr ? byChar_->Finish(out)
                       : utf8_ != nullptr ? utf8_->Finish(out)
                                          : stream_->Finish(out);
+        if (Damaged())
+            return error;
         out += written;
         outSize -= written;
         if (!whole)
@@ -167,6 +171,16 @@ int32_t dravon_converter::Finish(unsigned char *&out, size_t &outSize)
         finished_ = true;
     }
     return DRAVON_OK;
+}
+
+bool dravon_converter::Damaged()
+{
+    if (phrases_ == nullptr || !phrases_->Damaged())
+        return false;
+    error = DRAVON_ERROR_DATA_DAMAGED;
+    errorPath = phrasePath;
+    errorReason = phrases_->Damage();
+    return true;
 }
 
 void dravon_converter::Reset()

@@ -49,6 +49,10 @@ struct dravon_converter {
   private:
     size_t Held() const;
     void StartStream();
+    // Whether the phrase index was found damaged while the call converted,
+    // which then fails, the handle keeping the code as a failed opening
+    // does.
+    bool Damaged();
 
     dravon::converter::Conversion conversion_{};
     bool finished_ = false;  // the next Convert starts a new stream

@@ -44,6 +44,23 @@ bool Fail(DataError &error, int32_t code, const std::string &path, std::string r
     return false;
 }
 
+bool ReadDataFile(const std::string &path, std::vector<unsigned char> &bytes,
+                  DataError &error)
+{
+    const std::unique_ptr<DataFile> file = OpenDataFile(path, error);
+    if (file == nullptr)
+        return false;
+    if (file->Size() > kLargestDataFile)
+        return Fail(error, DRAVON_ERROR_DATA_DAMAGED, path, "larger than any data file");
+    bytes.resize(static_cast<size_t>(file->Size()));
+    size_t got = 0;
+    std::string reason;
+    if (!file->ReadAt(0, bytes.data(), bytes.size(), got, reason))
+        return Fail(error, DRAVON_ERROR_DATA_READ, path, reason);
+    bytes.resize(got);
+    return true;
+}
+
 bool LoadTable(const Conversion &conversion, TableRecords &records, DataError &error)
 {
     const std::string path = conversion.PathOf(conversion.tableFile);
@@ -94,14 +111,17 @@ void FillTable(const TableRecords &records, CharTbl &table)
 bool LoadPhrases(const Conversion &conversion, std::unique_ptr<PhraseIndex> &phrases,
                  Doubtful &doubtful, DataError &error)
 {
-    std::vector<unsigned char> bytes;
     const std::string index = conversion.PathOf(conversion.phraseFile);
-    if (!ReadDataFile(index, bytes, error))
+    std::unique_ptr<DataFile> file = OpenDataFile(index, error);
+    if (file == nullptr)
         return error.code == DRAVON_ERROR_DATA_MISSING;
+    if (file->Size() > kLargestDataFile)
+        return Fail(error, DRAVON_ERROR_DATA_DAMAGED, index, "larger than any data file");
     phrases = std::make_unique<PhraseIndex>();
     std::string reason;
-    if (!phrases->Read(std::move(bytes), reason))
+    if (!phrases->Open(std::move(file), reason))
         return Fail(error, DRAVON_ERROR_DATA_DAMAGED, index, reason);
+    std::vector<unsigned char> bytes;
     const std::string path = conversion.PathOf(conversion.doubtfulFile);
     if (!ReadDataFile(path, bytes, error))
         return false;

@@ -31,11 +31,30 @@ bool Fail(DataError &error, int32_t code, const std::string &path, std::string r
 // Larger than any data file: what is larger is damaged.
 constexpr size_t kLargestDataFile = size_t{1} << 26;
 
-// The whole of the regular file at path, by the platform's own calls
-// (ReadDataFile_*.cpp).  What is no regular file (a FIFO, a device, a
-// directory) is refused without waiting for a writer, and so are a
-// symbolic link to nothing and a loop of links: only a name that is not
-// there at all is DRAVON_ERROR_DATA_MISSING.
+// A regular data file held open, read at offsets by the platform's own
+// calls (ReadDataFile_*.cpp).
+class DataFile {
+  public:
+    virtual ~DataFile() = default;
+    // Its size when it was opened.
+    virtual uint64_t Size() const = 0;
+    // Reads up to n bytes from offset into to; got is how many there were
+    // (fewer at the file's end).  False, with reason in words, when
+    // reading fails.
+    virtual bool ReadAt(uint64_t offset, unsigned char *to, size_t n, size_t &got,
+                        std::string &reason) const = 0;
+};
+
+// Opens the regular file at path.  What is no regular file (a FIFO, a
+// device, a directory) is refused without waiting for a writer, and so
+// are a symbolic link to nothing and a loop of links: only a name that is
+// not there at all is DRAVON_ERROR_DATA_MISSING.  Null, with error set,
+// when it fails.
+std::unique_ptr<DataFile> OpenDataFile(const std::string &path, DataError &error);
+
+// The whole of the regular file at path, opened as OpenDataFile opens it:
+// what it holds at this moment, which the checks of its content find
+// damaged when it is being rewritten.
 bool ReadDataFile(const std::string &path, std::vector<unsigned char> &bytes,
                   DataError &error);
 

@@ -8,12 +8,18 @@
 #define DRAVON_CONVERTER_PHRASEINDEX_H
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace dravon::converter {
+
+class DataFile;
 
 // The longest word an index may hold, in characters; a decision reads at
 // most this less one on either side of its character.
@@ -35,14 +41,28 @@ enum : unsigned {
 class PhraseIndex {
   public:
     PhraseIndex();
+    ~PhraseIndex();
 
-    // Takes the bytes of an index: its header's counts must lay out the
-    // file exactly, and its checksum over everything after its first 24
-    // bytes must hold.  Nothing else is cross-checked: the checksum stands
-    // for it, and every later read stays within the bytes whatever they
-    // hold.  False, with reason saying what is wrong, otherwise; the index
-    // is then empty.
+    // Opens the index that file holds: its header's counts must lay out
+    // the file exactly, and its checksum over its counts and the
+    // directory of its blocks must hold.  The blocks are read and checked
+    // by their own checksums when a lookup first reaches them (those of
+    // the doubtful characters and the filter now).  Nothing else is cross-checked: the
+    // checksums stand for it, and every read stays within the index
+    // whatever it holds.  False, with reason saying what is wrong,
+    // otherwise; the index is then empty.
+    bool Open(std::unique_ptr<DataFile> file, std::string &reason);
+
+    // The same for an index's bytes in memory.
     bool Read(std::vector<unsigned char> bytes, std::string &reason);
+
+    // Whether a block that a lookup reached could not be read or did not
+    // match its checksum, and then what is wrong.  Such a block reads as
+    // zeros, which every lookup takes as nothing found; a decision that
+    // reached it is wrong, so the conversion that made it fails.  Safe
+    // from any thread; the reason is there once Damaged() is true.
+    bool Damaged() const { return damaged_.load(std::memory_order_acquire); }
+    const std::string &Damage() const { return damage_; }
 
     bool Empty() const { return words_ == 0; }
 
@@ -80,6 +100,8 @@ class PhraseIndex {
     bool MayStart(const unsigned char *p, uint16_t doubt, size_t distance) const
     {
         const uint32_t bit = FilterHash(Key4(p), doubt, distance) >> filterShift_;
+        // The filter is read when the index is opened: every decision
+        // reads it.
         return (filterAt_[bit / 8] >> (bit % 8) & 1) != 0;
     }
 
@@ -93,7 +115,7 @@ class PhraseIndex {
     uint16_t Same(uint16_t key) const
     {
         const uint32_t k = uint32_t{key} - firstKey_;
-        return static_cast<uint16_t>(k < keys_ ? U16At(sameAt_ + 2 * k) : 0);
+        return static_cast<uint16_t>(k < keys_ ? U16At(At(sameAt_ + 2 * k, 2)) : 0);
     }
 
     // A word of the index, as ForEachWord finds it.
@@ -114,6 +136,8 @@ class PhraseIndex {
     template <bool kPhrasesOnly, class Found>
     void ForEachWord(const unsigned char *at, size_t room, Found &&found) const
     {
+        if (__builtin_expect(!whole_.load(std::memory_order_acquire), false))
+            ReadGroup(Key4(at));
         Slot slot;
         if (!Find(Key4(at), slot) || slot.begin > lineBytes_)
             return;
@@ -147,6 +171,14 @@ class PhraseIndex {
             }
             s += size;
         }
+    }
+
+    // Calls fn(key) for each doubtful character.
+    template <class Fn>
+    void ForEachDoubtful(Fn &&fn) const
+    {
+        for (size_t k = 1; k < doubts_.size(); ++k)
+            fn(doubts_[k].key);
     }
 
     static uint16_t Key(const unsigned char *p)
@@ -204,7 +236,7 @@ class PhraseIndex {
     unsigned PerChar(uint16_t key) const
     {
         const uint32_t k = uint32_t{key} - firstKey_;
-        return k < keys_ ? U16At(perCharAt_ + 2 * k) : unknownCost_;
+        return k < keys_ ? U16At(At(perCharAt_ + 2 * k, 2)) : unknownCost_;
     }
     bool Find(uint32_t key4, Slot &slot) const
     {
@@ -220,7 +252,51 @@ class PhraseIndex {
     }
     void Clear();
 
-    std::vector<unsigned char> bytes_;
+    // The body is read in blocks of a page: a block a lookup reaches takes
+    // one page of memory, one read and one checksum of it.
+    static constexpr unsigned kBlockLog2 = 12;
+    enum : uint8_t { kUnread = 0, kRead = 1, kBad = 2 };
+
+    // The n bytes at p in the body, their blocks read first.  Once the
+    // whole body is read, one predictable branch a lookup.
+    const unsigned char *At(const unsigned char *p, size_t n) const
+    {
+        if (__builtin_expect(!whole_.load(std::memory_order_acquire), false))
+            Need(p, n);
+        return p;
+    }
+    // Reads the blocks of the n bytes at p that are not read yet.
+    [[gnu::cold]] void Need(const unsigned char *p, size_t n) const;
+    // Reads the blocks that ForEachWord reads for the group of key4: its
+    // slot and those before it, and the group's words.  Apart, so that
+    // the lookup itself stays small enough for the matcher to inline.
+    [[gnu::cold]] void ReadGroup(uint32_t key4) const;
+    // Reads and checks blocks first to last, those not yet read; once half
+    // the blocks are read, all the others, in as few reads as they take:
+    // a conversion that needs that many goes on long enough to need most.
+    void Load(size_t first, size_t last) const;
+    // Reads the unread blocks among first to last, each run of them at
+    // once, and checks each.
+    void ReadUnread(size_t first, size_t last) const;
+    void Read(size_t first, size_t last) const;
+
+    // The file, where the body starts in it and how long it is, and each
+    // block's checksum.
+    std::unique_ptr<DataFile> file_;
+    uint64_t bodyAt_ = 0;
+    size_t bodySize_ = 0;
+    std::vector<uint64_t> sums_;
+    // The body in memory, each block there once read; each block's state.
+    std::unique_ptr<unsigned char[]> storage_;
+    unsigned char *body_ = nullptr;
+    std::unique_ptr<std::atomic<uint8_t>[]> blocks_;
+    std::atomic<uint8_t> *state_ = nullptr;
+    mutable std::mutex loading_;
+    mutable size_t blocksRead_ = 0;
+    // Every block read and none bad.
+    mutable std::atomic<bool> whole_{false};
+    mutable std::atomic<bool> damaged_{false};
+    mutable std::string damage_;
     const unsigned char *lines_ = nullptr;
     size_t lineBytes_ = 0;
     size_t words_ = 0;
@@ -247,7 +323,12 @@ class PhraseIndex {
         uint32_t contests;
     };
     std::vector<Doubt> doubts_;
-    std::vector<uint16_t> entry_;
+    // Zeroed memory from the system, of which only the pages of doubtful
+    // characters are ever touched.
+    struct Free {
+        void operator()(uint16_t *p) const { std::free(p); }
+    };
+    std::unique_ptr<uint16_t[], Free> entry_;
     size_t longest_ = 0;
     size_t window_ = 0;
     size_t reach_ = 0;

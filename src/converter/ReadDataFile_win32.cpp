@@ -1,6 +1,7 @@
 // Data files on Windows: opened by the ANSI path the library is given,
 // asked what they are before anything is read, so that a pipe or a device
-// such as NUL or CON is refused rather than waited for, and read whole.
+// such as NUL or CON is refused rather than waited for, and read at
+// offsets by ReadFile with an OVERLAPPED offset.
 #include <windows.h>
 
 #include <cerrno>
@@ -12,11 +13,6 @@
 namespace dravon::converter {
 
 namespace {
-
-struct Closing {
-    HANDLE handle;
-    ~Closing() { CloseHandle(handle); }
-};
 
 // The errno value of a failed call, for strerror's words.
 int ErrnoOf(DWORD error)
@@ -45,10 +41,47 @@ bool Failed(DataError &error, const std::string &path, DWORD code)
                 path, std::strerror(number));
 }
 
+class Win32File final : public DataFile {
+  public:
+    explicit Win32File(HANDLE handle) : handle_(handle) {}
+    ~Win32File() override { CloseHandle(handle_); }
+    uint64_t Size() const override { return size_; }
+    bool ReadAt(uint64_t offset, unsigned char *to, size_t n, size_t &got,
+                std::string &reason) const override
+    {
+        got = 0;
+        while (got < n) {
+            const uint64_t at = offset + got;
+            OVERLAPPED where{};
+            where.Offset = static_cast<DWORD>(at);
+            where.OffsetHigh = static_cast<DWORD>(at >> 32);
+            const size_t left = n - got;
+            DWORD r = 0;
+            if (!ReadFile(handle_, to + got,
+                          static_cast<DWORD>(left < 0x40000000 ? left : 0x40000000), &r,
+                          &where)) {
+                const DWORD code = GetLastError();
+                if (code == ERROR_HANDLE_EOF)
+                    break;
+                reason = std::strerror(ErrnoOf(code));
+                return false;
+            }
+            if (r == 0)
+                break;
+            got += r;
+        }
+        return true;
+    }
+
+    uint64_t size_ = 0;
+
+  private:
+    HANDLE handle_;
+};
+
 }  // namespace
 
-bool ReadDataFile(const std::string &path, std::vector<unsigned char> &bytes,
-                  DataError &error)
+std::unique_ptr<DataFile> OpenDataFile(const std::string &path, DataError &error)
 {
     // Backup semantics open a directory too, so that it is said to be no
     // regular file.
@@ -56,34 +89,26 @@ bool ReadDataFile(const std::string &path, std::vector<unsigned char> &bytes,
         CreateFileA(path.c_str(), GENERIC_READ,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return Failed(error, path, GetLastError());
-    const Closing closing{handle};
-    if (GetFileType(handle) != FILE_TYPE_DISK)
-        return Fail(error, DRAVON_ERROR_DATA_READ, path, "not a regular file");
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle, &info))
-        return Failed(error, path, GetLastError());
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return Fail(error, DRAVON_ERROR_DATA_READ, path, "not a regular file");
-    const uint64_t size = uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow;
-    if (size > kLargestDataFile)
-        return Fail(error, DRAVON_ERROR_DATA_DAMAGED, path, "larger than any data file");
-    // What a file being rewritten holds at this moment: the checks of its
-    // content find it damaged.
-    bytes.resize(static_cast<size_t>(size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-        DWORD n = 0;
-        if (!ReadFile(handle, bytes.data() + got, static_cast<DWORD>(bytes.size() - got),
-                      &n, nullptr))
-            return Failed(error, path, GetLastError());
-        if (n == 0)
-            break;
-        got += n;
+    if (handle == INVALID_HANDLE_VALUE) {
+        Failed(error, path, GetLastError());
+        return nullptr;
     }
-    bytes.resize(got);
-    return true;
+    auto file = std::make_unique<Win32File>(handle);
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        Fail(error, DRAVON_ERROR_DATA_READ, path, "not a regular file");
+        return nullptr;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info)) {
+        Failed(error, path, GetLastError());
+        return nullptr;
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        Fail(error, DRAVON_ERROR_DATA_READ, path, "not a regular file");
+        return nullptr;
+    }
+    file->size_ = uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow;
+    return file;
 }
 
 }  // namespace dravon::converter

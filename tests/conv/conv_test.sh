@@ -696,6 +696,25 @@ a doubtful list cut after a line|-f gb -t big5|phrases; head -n 100 $src/data/do
 a doubtful list cut in a line|-f gb -t big5|phrases; head -c 1000 $src/data/doubtful-gb-big5.txt >$notes|d/doubtful-gb-big5.txt: line 35: no line feed at the end
 CASES
 
+    # A block of the phrase index far from its header, damaged: the index
+    # opens, and the conversion that reaches the block fails, naming the
+    # file and the block, before it writes anything.  The block is that of
+    # in.gb's 中 (D6D0) in the characters' table (data/README.md's layout).
+    rm -rf d && cp -r tables d
+    phrases
+    u32() { od -An -tu4 -j "$2" -N4 "$idx" | tr -d ' '; }
+    local blocks body entry block from
+    blocks=$(u32 x 68)
+    body=$((72 + 8 * blocks))
+    entry=$((12 * $(u32 x 32) + (1 << $(u32 x 48)) / 8 + 8 * $(u32 x 36) + 2 * (0xD6D0 - $(u32 x 56))))
+    block=$((entry / 4096))
+    from=$((body + 4096 * block))
+    printf '\xff' | dd of="$idx" bs=1 seek=$((body + entry)) conv=notrunc 2>/dev/null
+    "$conv" -f gb -t big5 --tables d in.gb >out 2>err
+    rc=$?
+    expect_error "a block of the phrase index damaged" 1 \
+        "dravon-conv: d/phrases-gb-big5.idx: block $((block + 1)) of $blocks (bytes $from to $((from + 4095))) does not match its checksum"
+
     # What the five functions' loader reads as the same table converts
     # the same: CR LF line ends, a 0x1A after the last record.
     rm -rf d && cp -r tables d

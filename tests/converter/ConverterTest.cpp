@@ -198,7 +198,8 @@ TEST(Converter, OpeningSaysWhatIsMissingOrDamaged)
          {{T, table}, {I, Changed(index, index.size() / 2)}, {N, notes}},
          DRAVON_ERROR_DATA_DAMAGED,
          I,
-         "a phrase index whose checksum does not match its content"},
+         "block 1 of 1 (bytes 80 to " + std::to_string(index.size() - 1) +
+             ") does not match its checksum"},
         {"empty notes",
          {{T, table}, {I, index}, {N, {}}},
          DRAVON_ERROR_DATA_DAMAGED,
@@ -246,6 +247,78 @@ TEST(Converter, OpeningSaysWhatIsMissingOrDamaged)
     DataDir dir;
     std::filesystem::create_directory(dir.PathOf(T));
     ExpectOpening(dir, "gbk", "big5", 0, DRAVON_ERROR_DATA_READ, T, "not a regular file");
+}
+
+// A block of the phrase index far from its header, damaged before the
+// converter opens it, or cut or changed while it is open: the first call
+// whose text reaches it fails, naming the file and the block, and
+// consumes and writes nothing; every later call fails the same.  The
+// block is that of 中 (D6D0) in the characters' table, which the notice of
+// Traditional input reads; 啊 (B0A1) lies in another.
+TEST(Converter, ABlockOfTheIndexDamagedFailsTheCallThatReachesIt)
+{
+    const std::string shipped = DRAVON_SHIPPED_DATA;
+    const std::string T = "gbk-to-big5.cod", I = "phrases-gb-big5.idx",
+                      N = "doubtful-gb-big5.txt";
+    const Bytes index = ReadFile(shipped + "/" + I);
+    const auto u32 = [&](size_t at) {
+        return static_cast<size_t>(index[at] | index[at + 1] << 8 | index[at + 2] << 16 |
+                                   index[at + 3] << 24);
+    };
+    // By data/README.md's layout.
+    const size_t blocks = u32(68), bodyAt = 72 + 8 * blocks;
+    const size_t entry = 12 * u32(32) + (size_t{1} << u32(48)) / 8 + 8 * u32(36) +
+                         2 * (0xD6D0 - u32(56));
+    const size_t block = entry / 4096, from = bodyAt + 4096 * block;
+    ASSERT_GT(block, 8u);
+    const std::string where = "block " + std::to_string(block + 1) + " of " +
+                              std::to_string(blocks) + " (bytes " + std::to_string(from) +
+                              " to " + std::to_string(from + 4095) + ")";
+    Bytes changed = index;
+    changed[bodyAt + entry] ^= 1;
+    const Bytes cut(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(from));
+    const struct {
+        const char *description;
+        bool whileOpen;
+        const Bytes &file;
+        std::string reason;
+    } cases[] = {
+        {"damaged before opening", false, changed, where + " does not match its checksum"},
+        {"changed while open", true, changed, where + " does not match its checksum"},
+        {"cut while open", true, cut, where + " is not there: the file was cut short"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.description);
+        DataDir dir;
+        dir.Write(T, ReadFile(shipped + "/" + T));
+        dir.Write(N, ReadFile(shipped + "/" + N));
+        dir.Write(I, c.whileOpen ? index : c.file);
+        dravon_converter *converter = nullptr;
+        ASSERT_EQ(dravon_open(&converter, "gbk", "big5", dir.Path().c_str(), 0), DRAVON_OK);
+        if (c.whileOpen)
+            dir.Write(I, c.file);
+        unsigned char room[64];
+        unsigned char *out = room;
+        size_t outSize = sizeof room;
+        const Bytes good = {0xB0, 0xA1}, bad = {0xD6, 0xD0};
+        const unsigned char *in = good.data();
+        size_t inSize = good.size();
+        EXPECT_EQ(dravon_convert(converter, &in, &inSize, &out, &outSize), DRAVON_OK);
+        EXPECT_EQ(inSize, 0u);
+        const unsigned char *const outBefore = out;
+        in = bad.data();
+        inSize = bad.size();
+        EXPECT_EQ(dravon_convert(converter, &in, &inSize, &out, &outSize),
+                  DRAVON_ERROR_DATA_DAMAGED);
+        EXPECT_EQ(in, bad.data());
+        EXPECT_EQ(inSize, bad.size());
+        EXPECT_EQ(out, outBefore);
+        EXPECT_EQ(dravon_error_path(converter), dir.PathOf(I));
+        EXPECT_EQ(dravon_error_reason(converter), c.reason);
+        EXPECT_EQ(dravon_finish(converter, &out, &outSize), DRAVON_ERROR_DATA_DAMAGED);
+        EXPECT_EQ(out, outBefore);
+        dravon_close(&converter);
+    }
 }
 
 // The Unicode sides of the small table: D6D0 is 中, C3B8 酶 (itself in

@@ -27,13 +27,13 @@ Bytes FixtureIndex()
 
 const PhraseIndex &Fixture()
 {
-    static const PhraseIndex index = [] {
-        PhraseIndex read;
+    static const PhraseIndex *const index = [] {
+        auto *read = new PhraseIndex;
         std::string reason;
-        EXPECT_TRUE(read.Read(FixtureIndex(), reason)) << reason;
+        EXPECT_TRUE(read->Read(FixtureIndex(), reason)) << reason;
         return read;
     }();
-    return index;
+    return *index;
 }
 
 std::string AsLetters(const Bytes &pairs)
@@ -127,12 +127,23 @@ void PutU32(Bytes &b, size_t at, uint32_t v)
         b[at + k] = static_cast<unsigned char>(v >> 8 * k);
 }
 
-// An index with its checksum made to fit its bytes again.
+void PutU64(Bytes &b, size_t at, uint64_t v)
+{
+    for (size_t k = 0; k < 8; ++k)
+        b[at + k] = static_cast<unsigned char>(v >> 8 * k);
+}
+
+// An index with its checksums made to fit its bytes again: each block's
+// of 4,096 bytes from the body, and the header's over its counts and
+// that directory.
 Bytes Sealed(Bytes b)
 {
-    const uint64_t sum = converter::Checksum(b.data() + 24, b.size() - 24);
-    for (size_t k = 0; k < 8; ++k)
-        b[16 + k] = static_cast<unsigned char>(sum >> 8 * k);
+    const size_t blocks = U32(b, 68), bodyAt = 72 + 8 * blocks;
+    for (size_t k = 0; k < blocks && bodyAt + 4096 * k < b.size(); ++k)
+        PutU64(b, 72 + 8 * k,
+               converter::Checksum(b.data() + bodyAt + 4096 * k,
+                                   std::min<size_t>(4096, b.size() - bodyAt - 4096 * k)));
+    PutU64(b, 16, converter::Checksum(b.data() + 24, bodyAt - 24));
     return b;
 }
 
@@ -152,6 +163,11 @@ TEST(PhraseIndex, DamagedOrImpossibleIndexesAreRejected)
     };
     const std::string checksum =
         "a phrase index whose checksum does not match its content";
+    // The fixture's body is one block, which holds the doubtful
+    // characters that opening reads.
+    const std::string block = "block 1 of 1 (bytes 80 to " +
+                              std::to_string(good.size() - 1) +
+                              ") does not match its checksum";
     add("too short", "not a phrase index", [](Bytes &b) { b.resize(10); });
     add("the text form", "not a phrase index", [](Bytes &b) { b[0] = '#'; });
     add("another version", "a phrase index of another version",
@@ -161,9 +177,12 @@ TEST(PhraseIndex, DamagedOrImpossibleIndexesAreRejected)
     add("cut short", "a phrase index of the wrong size", [](Bytes &b) { b.pop_back(); });
     add("a byte more", "a phrase index of the wrong size",
         [](Bytes &b) { b.push_back(0); });
-    for (size_t at : {size_t{16}, size_t{70}, good.size() / 2, good.size() - 1})
-        add("a byte changed", checksum, [at](Bytes &b) { b[at] ^= 0x40; });
-    add("two bytes of a line zeroed", checksum, [](Bytes &b) {
+    for (size_t at : {size_t{16}, size_t{75}})
+        add("a byte of the header's checksum or the directory changed", checksum,
+            [at](Bytes &b) { b[at] ^= 0x40; });
+    for (size_t at : {size_t{80}, good.size() / 2, good.size() - 1})
+        add("a byte of the body changed", block, [at](Bytes &b) { b[at] ^= 0x40; });
+    add("two bytes of a line zeroed", block, [](Bytes &b) {
         b[b.size() - 3] = 0;
         b[b.size() - 2] = 0;
     });
@@ -176,6 +195,13 @@ TEST(PhraseIndex, DamagedOrImpossibleIndexesAreRejected)
         [](Bytes &b) { b = Sealed((PutU32(b, 28, 32), b)); });
     add("a characters' table past the last pair", "a phrase index with impossible counts",
         [](Bytes &b) { b = Sealed((PutU32(b, 56, 0xFFFF), b)); });
+    add("blocks of another size", "a phrase index with impossible counts",
+        [](Bytes &b) { b = Sealed((PutU32(b, 12, 13), b)); });
+    add("a block too many", "a phrase index of the wrong size", [](Bytes &b) {
+        PutU32(b, 68, 2);
+        b.insert(b.begin() + 80, 8, 0);
+        b = Sealed(b);
+    });
     add("more lines than the file", "a phrase index of the wrong size",
         [](Bytes &b) { b = Sealed((PutU32(b, 44, U32(b, 44) + 1), b)); });
     for (const Case &c : cases) {

@@ -155,7 +155,13 @@ uint32_t FindingsAsked(const Options &options)
 
 bool Failed(int32_t code)
 {
-    Complain(InputName(gRun->file), dravon_strerror(code));
+    // A data file found damaged while converting is named with what is
+    // wrong with it.
+    const std::string path = AsTyped(dravon_error_path(gRun->converter));
+    if (!path.empty())
+        Complain(path, dravon_error_reason(gRun->converter));
+    else
+        Complain(InputName(gRun->file), dravon_strerror(code));
     return false;
 }
 

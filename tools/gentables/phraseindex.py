@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes a phrase index: phrase data and the word model's data as the
 converter reads them (src/converter/PhraseIndex.h), its lookup tables
-made here so that loading is one read and a checksum (layout in
-data/README.md).
+made here so that nothing is parsed, in blocks that the converter reads
+and checks when a lookup first reaches them (layout in data/README.md).
 
     phraseindex.py PHRASES WORDS [SCRIPTS] INDEX
 
@@ -23,10 +23,10 @@ import sys
 M32 = 0xFFFFFFFF
 M64 = 0xFFFFFFFFFFFFFFFF
 
-VERSION = 2
-# Where the checksum is and where what it covers starts.
-CHECKSUM_AT = 16
-CHECKED_FROM = 24
+VERSION = 3
+# The body is read and checked in blocks of this many bytes (log2): a
+# page, so that a block read takes one page of memory.
+BLOCK_LOG2 = 12
 # Record kinds: a phrase; a lexicon word with what its phrases write in
 # it; a lexicon word that no phrase changes, whose characters are
 # decided alone.
@@ -250,10 +250,10 @@ def index(lines, word_lines, script_lines=None):
         per_char[key_of(pair) - first] = cost
     for pair, script in scripts.items():
         per_char[key_of(pair) - first] |= script << 12
+    counts = struct.pack("<11I", longest, window, len(single), size, len(records),
+                         len(text), log2, 1 if script_lines is not None else 0, first,
+                         span, unknown)
     body = bytearray()
-    body += struct.pack("<11I", longest, window, len(single), size, len(records),
-                        len(text), log2, 1 if script_lines is not None else 0, first,
-                        span, unknown)
     for key in sorted(single):
         body += struct.pack("<HHII", key, single[key], offsets[key], contests[key])
     body += bits
@@ -268,8 +268,18 @@ def index(lines, word_lines, script_lines=None):
             table[key_of(pair) - first] = key_of(target)
         body += struct.pack("<%dH" % span, *table)
     body += text
-    head = b"DRAVONPX" + struct.pack("<II", VERSION, 0)
-    return head + struct.pack("<Q", xxh64(bytes(body))) + bytes(body)
+    return sealed(counts, bytes(body))
+
+
+def sealed(counts, body):
+    """The index around its body: the header, whose checksum covers its
+    counts and the directory, and the directory, a checksum for each
+    block of the body."""
+    block = 1 << BLOCK_LOG2
+    sums = [xxh64(body[at:at + block]) for at in range(0, len(body), block)]
+    checked = counts + struct.pack("<I%dQ" % len(sums), len(sums), *sums)
+    head = b"DRAVONPX" + struct.pack("<II", VERSION, BLOCK_LOG2)
+    return head + struct.pack("<Q", xxh64(checked)) + checked + body
 
 
 def read_lines(path):
