@@ -298,9 +298,9 @@ bool Ready(const Options &options, size_t threads)
 
 unsigned ThreadsOf(const Options &options)
 {
-    return options.threads != kEveryCore
-               ? options.threads
-               : std::max(std::thread::hardware_concurrency(), 1u);
+    // The system is asked once: Linux reads a file for it.
+    static const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+    return options.threads != kEveryCore ? options.threads : cores;
 }
 
 bool PrepareRun(const Options &options, uint64_t total)
