@@ -930,6 +930,13 @@ big5.txt|-f big5 -t gbk --report --report-lines=all
 big5.txt|-f big5 -t gb2312 --summary
 big5.txt|--by-char -f big5 -t gb2312 --report
 CASES
+    # A file of several blocks (two of 2 MiB a thread at -j 3) is read,
+    # converted and written at once; the files above fit in one block.
+    cat 1-gb.txt 1-gb.txt 1-gb.txt 1-gb.txt 1-gb.txt >blocks.txt
+    "$conv" -j 1 -f gbk -t big5 --report "${D[@]}" blocks.txt >want 2>want.err
+    run -j 3 -f gbk -t big5 --report "${D[@]}" blocks.txt
+    [ "$rc" = 0 ] && cmp -s out want && cmp -s err want.err ||
+        fail "-j 3 of a file of several blocks differs from -j 1 (status $rc)"
     "$conv" -j 1 -f gbk -t big5 --report "${D[@]}" 2-gb.txt >want 2>want.err
     "$conv" -j 4 -f gbk -t big5 --report "${D[@]}" - <2-gb.txt >out 2>err
     cmp -s out want && diff <(sed 's/^-:/2-gb.txt:/; s/^dravon-conv: -:/dravon-conv: 2-gb.txt:/' err) want.err >/dev/null ||

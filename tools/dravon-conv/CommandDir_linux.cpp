@@ -27,11 +27,14 @@ std::string Parent(const std::string &path)
 
 std::string CommandDir()
 {
-    char exe[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0)
-        return {};
-    return Parent(std::string(exe, static_cast<size_t>(n)));
+    // Asked once: the tables are looked for both in the install and
+    // beside the command.
+    static const std::string dir = [] {
+        char exe[PATH_MAX];
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        return n <= 0 ? std::string() : Parent(std::string(exe, static_cast<size_t>(n)));
+    }();
+    return dir;
 }
 
 std::string InstalledDataDir()

@@ -298,9 +298,9 @@ bool Ready(const Options &options, size_t threads)
 
 unsigned ThreadsOf(const Options &options)
 {
-    return options.threads != kEveryCore
-               ? options.threads
-               : std::max(std::thread::hardware_concurrency(), 1u);
+    // The system is asked once: Linux reads a file for it.
+    static const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+    return options.threads != kEveryCore ? options.threads : cores;
 }
 
 bool PrepareRun(const Options &options, uint64_t total)
@@ -357,10 +357,16 @@ bool ConvertInput(int fd, const char *file, bool inPlace, Output &output)
     dravon_set_threads(gRun->converter, threads);
     // On several threads, this thread reads a block while the one before
     // is converted and the one before that written, unless it waits on a
-    // terminal.  The stages' threads see gMain as gRun, which is the
+    // terminal or one block holds the whole of a regular file (nothing
+    // would overlap, and starting the threads costs more than converting
+    // a small file).  The stages' threads see gMain as gRun, which is the
     // state of every input converted on several threads.  Converting is
     // stopped first: it hands its blocks to writing.
-    const bool overlap = gRun->overlaps && threads != 1 && !terminal;
+    FileStatus status;
+    const bool oneBlock = StatusOfFile(fd, status) == 0 &&
+                          status.kind == FileStatus::Regular &&
+                          status.size <= gRun->inSize;
+    const bool overlap = gRun->overlaps && threads != 1 && !terminal && !oneBlock;
     Stage writing(overlap);
     Stage converting(overlap);
     gRun->writing = &writing;
