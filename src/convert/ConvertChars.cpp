@@ -32,8 +32,7 @@ size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
 size_t ConvertSpan(const unsigned char *in, size_t n, unsigned char *out,
                    Direction direction)
 {
-    return SharedPairMapOf(direction).ReadWhole(
-        [&](const PairMap &map) { return Scan(in, n, out, map); });
+    return ScanShared(in, n, out, SharedPairMapOf(direction));
 }
 
 void ConvertChars(const unsigned char *inText, unsigned char *outText,
@@ -45,6 +44,9 @@ void ConvertChars(const unsigned char *inText, unsigned char *outText,
 }
 
 namespace {
+
+// Strings shorter than this are found byte by byte.
+constexpr size_t kFoundByBytes = 9;
 
 // What the map makes of the pair at in.
 uint16_t ConvertedPair(const unsigned char *in, const PairMap &map)
@@ -60,12 +62,11 @@ uint32_t DeltaAt(const unsigned char *in, size_t k, const PairMap &map)
 {
     uint16_t pair;
     std::memcpy(&pair, in + k, 2);
-    const uint16_t delta = DeltaOf(map, pair);
-    unsigned char bytes[4] = {};
-    std::memcpy(bytes + k, &delta, 2);
-    uint32_t word;
-    std::memcpy(&word, bytes, 4);
-    return word;
+    const uint32_t delta = DeltaOf(map, pair);
+    // Byte k of memory is the word's byte k from the low end on a
+    // little-endian machine, from the high end on a big-endian one.
+    constexpr bool kLittle = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    return delta << (kLittle ? 8 * k : 16 - 8 * k);
 }
 
 // The n bytes of in, n up to 4, converted into out with no branch on what
@@ -95,15 +96,14 @@ void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
     }
 }
 
-// A string of five bytes or more: measured, then scanned.  Apart, so that
-// the short strings' way calls nothing and needs no stack frame.
+// A string of nine bytes or more: measured, then scanned.  Apart, so that
+// the shorter strings' way makes no call but its last.
 [[gnu::noinline]] void ConvertLongString(const unsigned char *inText,
                                          unsigned char *outText, Direction direction)
 {
-    const size_t n = 5 + StringLength(inText + 5);
-    SharedPairMapOf(direction).ReadWhole(
-        [&](const PairMap &map) { return Scan(inText, n, outText, map); });
+    const size_t n = kFoundByBytes + StringLength(inText + kFoundByBytes);
     outText[n] = 0;
+    ScanShared(inText, n, outText, SharedPairMapOf(direction));
 }
 
 }  // namespace
@@ -111,18 +111,23 @@ void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
 void ConvertChars(const unsigned char *inText, unsigned char *outText,
                   Direction direction)
 {
-    // A string of up to four bytes, a character or two, is found byte by
-    // byte, which costs less than measuring it.
+    // A string of up to eight bytes is found byte by byte, which costs less
+    // than measuring it.
     size_t n = 0;
-    while (n < 5 && inText[n] != 0)
+    while (n < kFoundByBytes && inText[n] != 0)
         ++n;
-    if (n == 5)
+    if (n == kFoundByBytes)
         return ConvertLongString(inText, outText, direction);
-    SharedPairMapOf(direction).ReadWhole([&](const PairMap &map) {
-        ConvertTiny(inText, n, outText, map);
-        return true;
-    });
     outText[n] = 0;
+    if (n > 4)
+        return static_cast<void>(
+            ScanShared(inText, n, outText, SharedPairMapOf(direction)));
+    // A rerun, which a rebuild seldom forces, goes through the call.
+    const SharedPairMap &shared = SharedPairMapOf(direction);
+    const SharedPairMap::View view = shared.Take();
+    ConvertTiny(inText, n, outText, *view.map);
+    if (!shared.Unchanged(view))
+        ScanShared(inText, n, outText, shared);
 }
 
 }  // namespace dravon

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "tables/PairMap.h"
+#include "tables/SharedPairMap.h"
 
 namespace dravon {
 
@@ -30,6 +31,17 @@ size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out,
 
 // The scan that conversions use.
 size_t Scan(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map);
+
+// The same over the map that shared publishes, run again when a rebuild may
+// have written over it meanwhile (SharedPairMap::ReadWhole).  Strings of 4
+// to 16 bytes, most of those hosts convert, go through ScanSharedSse2
+// without a call, so without a stack frame.
+size_t ScanShared(const unsigned char *in, size_t n, unsigned char *out,
+                  const SharedPairMap &shared);
+size_t ScanSharedPortable(const unsigned char *in, size_t n, unsigned char *out,
+                          const SharedPairMap &shared);
+size_t ScanSharedSse2(const unsigned char *in, size_t n, unsigned char *out,
+                      const SharedPairMap &shared);
 
 struct ScanKind {
     const char *name;
