@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "convert/ConvertChars.h"
+#include "convert/StringLength.h"
 #include "dravon.h"
 #include "frame/IsGbSystem.h"
 
@@ -24,10 +25,10 @@ void ConvertInPlace(char *text, int32_t textLen, Direction direction)
     // textLen is only a gate and says nothing reliable about the string:
     // look for the terminator within the scratch area's size, and refuse a
     // string that has none there rather than overrun the copy.
-    const void *end = std::memchr(text, 0, kScratchSize);
-    if (end == nullptr)
+    const size_t n =
+        StringLengthWithin(reinterpret_cast<const unsigned char *>(text), kScratchSize);
+    if (n == kScratchSize)
         return;
-    const size_t n = static_cast<size_t>(static_cast<const char *>(end) - text);
     unsigned char scratch[kScratchSize];
     std::memcpy(scratch, text, n);
     // The terminator stays where it is; the scan writes exactly n bytes.
