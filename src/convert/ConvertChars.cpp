@@ -48,6 +48,9 @@ namespace {
 // Strings shorter than this are found byte by byte.
 constexpr size_t kFoundByBytes = 9;
 
+// Strings up to this length, ScanShared converts without a call.
+constexpr size_t kShortString = 16;
+
 // What the map makes of the pair at in.
 uint16_t ConvertedPair(const unsigned char *in, const PairMap &map)
 {
@@ -103,7 +106,12 @@ void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
 {
     const size_t n = kFoundByBytes + StringLength(inText + kFoundByBytes);
     outText[n] = 0;
-    ScanShared(inText, n, outText, SharedPairMapOf(direction));
+    const SharedPairMap &shared = SharedPairMapOf(direction);
+    if (n <= kShortString)
+        return static_cast<void>(ScanShared(inText, n, outText, shared));
+    // Longer strings straight to the scan, which the frame this function
+    // needs anyway lets it call and run again.
+    shared.ReadWhole([&](const PairMap &map) { return Scan(inText, n, outText, map); });
 }
 
 }  // namespace
