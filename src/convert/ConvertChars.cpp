@@ -48,7 +48,7 @@ namespace {
 // Strings shorter than this are found byte by byte.
 constexpr size_t kFoundByBytes = 9;
 
-// Strings up to this length, ScanShared converts without a call.
+// Strings up to this length, ScanShared's SSE2 way converts without a call.
 constexpr size_t kShortString = 16;
 
 // What the map makes of the pair at in.
