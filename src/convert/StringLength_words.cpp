@@ -21,23 +21,29 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 using Word = uintptr_t;
 constexpr size_t kWordSize = sizeof(Word);
 
-// The high bit of each byte of the aligned word at p that is zero, exact
-// from the low byte up to the first zero byte, which is all that is used.
-Word ZeroBytes(const unsigned char *p)
+// The high bit of each byte of w that is zero, exact from the low byte up
+// to the first zero byte, which is all that is used.
+Word ZeroBytes(Word w)
 {
     constexpr Word kOnes = ~Word{0} / 0xFF;
-    Word w;
-    std::memcpy(&w, p, kWordSize);
     return (w - kOnes) & ~w & (kOnes * 0x80);
 }
 
-// ZeroBytes of the word that holds text, the bytes before text counted
-// as nonzero; p is set to that word.
+Word WordAt(const unsigned char *p)
+{
+    Word w;
+    std::memcpy(&w, p, kWordSize);
+    return w;
+}
+
+// ZeroBytes of the word that holds text, its bytes before text made
+// nonzero first, so that no zero byte among them is found or lends a borrow
+// to the bytes after it; p is set to that word.
 Word FirstZeroBytes(const unsigned char *text, const unsigned char *&p)
 {
     const size_t offset = reinterpret_cast<uintptr_t>(text) % kWordSize;
     p = text - offset;
-    return ZeroBytes(p) & ~((Word{1} << (8 * offset)) - 1);
+    return ZeroBytes(WordAt(p) | ((Word{1} << (8 * offset)) - 1));
 }
 
 // Where in its word the first zero byte of a nonzero ZeroBytes is.
@@ -54,7 +60,7 @@ size_t StringLength(const unsigned char *text)
     Word zeros = FirstZeroBytes(text, p);
     while (zeros == 0) {
         p += kWordSize;
-        zeros = ZeroBytes(p);
+        zeros = ZeroBytes(WordAt(p));
     }
     return static_cast<size_t>(p - text) + FirstZero(zeros);
 }
@@ -69,7 +75,7 @@ size_t StringLengthWithin(const unsigned char *text, size_t limit)
     Word zeros = FirstZeroBytes(text, p);
     while (zeros == 0 && static_cast<size_t>(last - p) >= kWordSize) {
         p += kWordSize;
-        zeros = ZeroBytes(p);
+        zeros = ZeroBytes(WordAt(p));
     }
     if (zeros == 0)
         return limit;

@@ -13,11 +13,12 @@ TEST(StringLength, EveryAlignmentAndLimit)
     for (size_t offset = 0; offset < 16; ++offset) {
         for (size_t length = 0; length < 40; ++length) {
             // The string at the very end of its allocation, so that a
-            // sanitizer sees any read past it.
+            // sanitizer sees any read past it, after zero bytes; bytes from
+            // 0x01 up, which a zero byte before them must not make look zero.
             auto storage = std::make_unique<unsigned char[]>(offset + length + 1);
             unsigned char *text = storage.get() + offset;
             for (size_t i = 0; i < length; ++i)
-                text[i] = static_cast<unsigned char>(0x80 + i);
+                text[i] = static_cast<unsigned char>(1 + i * 89 % 255);
             text[length] = 0;
             SCOPED_TRACE(testing::Message()
                          << "offset " << offset << " length " << length);
