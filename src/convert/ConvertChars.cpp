@@ -72,10 +72,10 @@ uint32_t DeltaAt(const unsigned char *in, size_t k, const PairMap &map)
     return delta << (kLittle ? 8 * k : 16 - 8 * k);
 }
 
-// The n bytes of in, n up to 4, converted into out with no branch on what
-// they are: a character or two, or single bytes, which the map keeps.
-void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
-                 const PairMap &map)
+// ConvertTinyString, inline, so that the short strings' way through
+// ConvertChars calls nothing and needs no stack frame.
+[[gnu::always_inline]] inline void ConvertTiny(const unsigned char *in, size_t n,
+                                               unsigned char *out, const PairMap &map)
 {
     if (n == 1) {
         out[0] = in[0];
@@ -85,8 +85,7 @@ void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
     } else if (n >= 3) {
         // Each pair the bytes may begin is looked up, and the lead bytes
         // choose among them by masks, which no branch predictor has to
-        // guess.  in[3] is the terminator when n is 3, and then the
-        // output's, since no pair is taken there.
+        // guess.  in[3] is the terminator when n is 3, and takes no pair.
         const uint32_t lead0 = in[0] >= 0xA0;
         const uint32_t lead1 = (lead0 ^ 1) & (in[1] >= 0xA0);
         const uint32_t lead2 = (n == 4) & (lead1 ^ 1) & (in[2] >= 0xA0);
@@ -95,9 +94,24 @@ void ConvertTiny(const unsigned char *in, size_t n, unsigned char *out,
         word ^= DeltaAt(in, 0, map) & (0 - lead0);
         word ^= DeltaAt(in, 1, map) & (0 - lead1);
         word ^= DeltaAt(in, 2, map) & (0 - lead2);
-        std::memcpy(out, &word, 4);
+        // Exactly n bytes: the first two and the last two, which overlap
+        // when n is 3.
+        unsigned char bytes[4];
+        std::memcpy(bytes, &word, 4);
+        std::memcpy(out, bytes, 2);
+        std::memcpy(out + n - 2, bytes + n - 2, 2);
     }
 }
+
+}  // namespace
+
+void ConvertTinyString(const unsigned char *in, size_t n, unsigned char *out,
+                       const PairMap &map)
+{
+    ConvertTiny(in, n, out, map);
+}
+
+namespace {
 
 // A string of nine bytes or more: measured, then scanned.  Apart, so that
 // the shorter strings' way makes no call but its last.

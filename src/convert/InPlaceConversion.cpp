@@ -58,9 +58,10 @@ void ConvertInPlace(char *text, int32_t textLen, Direction direction)
         return ConvertLongInPlace(text, direction);
     const SharedPairMap &shared = SharedPairMapOf(direction);
     const SharedPairMap::View view = shared.Take();
-    // A character or two straight to the byte loop, where the scan would
-    // send them.
-    (n < 4 ? ScanPortable : Scan)(bytes, n, bytes, *view.map);
+    if (n <= 4)
+        ConvertTinyString(bytes, n, bytes, *view.map);
+    else
+        Scan(bytes, n, bytes, *view.map);
     // A rebuild wrote over the map meanwhile: again from the copy, since
     // the string now holds what the scan wrote.
     if (!shared.Unchanged(view))
