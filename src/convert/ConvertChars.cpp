@@ -73,7 +73,11 @@ uint32_t DeltaAt(const unsigned char *in, size_t k, const PairMap &map)
 }
 
 // ConvertTinyString, inline, so that the short strings' way through
-// ConvertChars calls nothing and needs no stack frame.
+// ConvertChars calls nothing and needs no stack frame.  kExact false lets
+// a string of three bytes be written with its terminator, in one store,
+// for callers that write the terminator anyway: two stores cost 32-bit
+// code one to two nanoseconds a string more under Wine.
+template <bool kExact>
 [[gnu::always_inline]] inline void ConvertTiny(const unsigned char *in, size_t n,
                                                unsigned char *out, const PairMap &map)
 {
@@ -94,6 +98,10 @@ uint32_t DeltaAt(const unsigned char *in, size_t k, const PairMap &map)
         word ^= DeltaAt(in, 0, map) & (0 - lead0);
         word ^= DeltaAt(in, 1, map) & (0 - lead1);
         word ^= DeltaAt(in, 2, map) & (0 - lead2);
+        if (!kExact) {
+            std::memcpy(out, &word, 4);
+            return;
+        }
         // Exactly n bytes: the first two and the last two, which overlap
         // when n is 3.
         unsigned char bytes[4];
@@ -108,7 +116,7 @@ uint32_t DeltaAt(const unsigned char *in, size_t k, const PairMap &map)
 void ConvertTinyString(const unsigned char *in, size_t n, unsigned char *out,
                        const PairMap &map)
 {
-    ConvertTiny(in, n, out, map);
+    ConvertTiny<true>(in, n, out, map);
 }
 
 namespace {
@@ -147,7 +155,7 @@ void ConvertChars(const unsigned char *inText, unsigned char *outText,
     // A rerun, which a rebuild seldom forces, goes through the call.
     const SharedPairMap &shared = SharedPairMapOf(direction);
     const SharedPairMap::View view = shared.Take();
-    ConvertTiny(inText, n, outText, *view.map);
+    ConvertTiny<false>(inText, n, outText, *view.map);
     if (!shared.Unchanged(view))
         ScanShared(inText, n, outText, shared);
 }
