@@ -70,6 +70,19 @@ void Export(const unsigned char *in, unsigned char *out, Direction direction)
         Uni2LocalChar(reinterpret_cast<const char *>(in), reinterpret_cast<char *>(out));
 }
 
+void ExportInPlace(unsigned char *text, int32_t textLen, Direction direction)
+{
+    if (direction == Direction::GbToBig5)
+        Local2UniChar2(reinterpret_cast<char *>(text), textLen);
+    else
+        Uni2LocalChar2(reinterpret_cast<char *>(text), textLen);
+}
+
+const char *InPlaceName(Direction direction)
+{
+    return direction == Direction::GbToBig5 ? "Local2UniChar2" : "Uni2LocalChar2";
+}
+
 const char *ExportName(Direction direction)
 {
     return direction == Direction::GbToBig5 ? "Local2UniChar" : "Uni2LocalChar";
@@ -143,6 +156,19 @@ void Short(const std::string &name, const Bytes &text, Direction direction)
                     (name + "/" + std::to_string(length) + "B").c_str(),
                     ExportName(direction), exported * 1e9, plain * 1e9, plain / exported);
         std::printf("%-22s %-16s %8.1f ns\n", "", "strlen", measure * 1e9);
+        // The in-place pair, on a copy converted again and again where it
+        // stands: every output pair starts with a byte from 0xA1 up and has
+        // no zero byte, so each pass finds the pairs of the first.
+        out = in;
+        const int32_t room = static_cast<int32_t>(stride);
+        const double plainInPlace = each(
+            [&](const unsigned char *, unsigned char *o) { PlainLoop(o, o, direction); });
+        const double inPlace = each([&](const unsigned char *, unsigned char *o) {
+            ExportInPlace(o, room, direction);
+        });
+        std::printf("%-22s %-16s %8.1f ns  plain loop %6.1f ns  %.2fx plain\n", "",
+                    InPlaceName(direction), inPlace * 1e9, plainInPlace * 1e9,
+                    plainInPlace / inPlace);
         // The scans alone, given each string's length.
         const ScanKinds scans = RunnableScans();
         for (size_t k = 0; k < scans.count; ++k) {

@@ -6,6 +6,7 @@
 
 #include "tables/CharTbl.h"
 #include "tables/Direction.h"
+#include "tables/PairMap.h"
 
 namespace dravon {
 
@@ -22,6 +23,12 @@ void ConvertChars(const unsigned char *inText, unsigned char *outText,
 // The same with the library's table of direction, through its pair map.
 void ConvertChars(const unsigned char *inText, unsigned char *outText,
                   Direction direction);
+
+// A string of up to four bytes, n of them before its terminator, converted
+// through map with no branch on what its bytes are.  Exactly n bytes are
+// written; out may be in itself.
+void ConvertTinyString(const unsigned char *in, size_t n, unsigned char *out,
+                       const PairMap &map);
 
 // The same scans over exactly n bytes, writing exactly n bytes and no
 // terminator.  A NUL byte ends a string, so it is never a trail byte: a

@@ -18,18 +18,35 @@ bool HasSse2()
 
 size_t ChooseScan(const unsigned char *in, size_t n, unsigned char *out,
                   const PairMap &map);
+size_t ChooseScanShared(const unsigned char *in, size_t n, unsigned char *out,
+                        const SharedPairMap &shared);
 
-// Set before any code runs, so that no order of starting up can see it
-// empty; the first conversion asks the CPU once and puts its scan here.
-// Threads that ask at the same time store the same answer.
+// Set before any code runs, so that no order of starting up can see them
+// empty; the first conversion asks the CPU once and puts its scans here.
+// Threads that ask at the same time store the same answers.
 std::atomic<ScanFunction> chosen{ChooseScan};
+std::atomic<decltype(&ScanShared)> chosenShared{ChooseScanShared};
+
+void Choose()
+{
+    const bool sse2 = HasSse2();
+    chosen.store(sse2 ? ScanSse2 : ScanPortable, std::memory_order_relaxed);
+    chosenShared.store(sse2 ? ScanSharedSse2 : ScanSharedPortable,
+                       std::memory_order_relaxed);
+}
 
 size_t ChooseScan(const unsigned char *in, size_t n, unsigned char *out,
                   const PairMap &map)
 {
-    const ScanFunction scan = HasSse2() ? ScanSse2 : ScanPortable;
-    chosen.store(scan, std::memory_order_relaxed);
-    return scan(in, n, out, map);
+    Choose();
+    return Scan(in, n, out, map);
+}
+
+size_t ChooseScanShared(const unsigned char *in, size_t n, unsigned char *out,
+                        const SharedPairMap &shared)
+{
+    Choose();
+    return ScanShared(in, n, out, shared);
 }
 
 }  // namespace
@@ -37,6 +54,12 @@ size_t ChooseScan(const unsigned char *in, size_t n, unsigned char *out,
 size_t Scan(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
 {
     return chosen.load(std::memory_order_relaxed)(in, n, out, map);
+}
+
+size_t ScanShared(const unsigned char *in, size_t n, unsigned char *out,
+                  const SharedPairMap &shared)
+{
+    return chosenShared.load(std::memory_order_relaxed)(in, n, out, shared);
 }
 
 ScanKinds RunnableScans()

@@ -53,4 +53,11 @@ size_t ScanPortable(const unsigned char *in, size_t n, unsigned char *out,
     return in[i] >= 0xA0 ? n - 1 : n;
 }
 
+size_t ScanSharedPortable(const unsigned char *in, size_t n, unsigned char *out,
+                          const SharedPairMap &shared)
+{
+    return shared.ReadWhole(
+        [&](const PairMap &map) { return ScanPortable(in, n, out, map); });
+}
+
 }  // namespace dravon

@@ -136,8 +136,8 @@ ConvertVector(__m128i v, __m128i next, unsigned leads, const PairMap &map, __m12
 // loads of eight bytes, which read no byte outside the string, and written
 // back by two overlapping stores, all in vector registers: on 32-bit x86
 // a 64-bit word would go through memory in halves.
-size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out,
-                 const PairMap &map)
+[[gnu::always_inline]] inline size_t ScanShort(const unsigned char *in, size_t n,
+                                               unsigned char *out, const PairMap &map)
 {
     const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in));
     // Bytes n - 8 to n - 1, of which bytes 8 to n - 1 are the top n - 8.
@@ -159,7 +159,8 @@ size_t ScanShort(const unsigned char *in, size_t n, unsigned char *out,
 // bytes, with only the four lanes they fill looked up.  A string without
 // lead bytes goes the same way: a branch on that, which text mixing
 // Chinese and single bytes mispredicts, costs more than the lookups.
-size_t ScanTiny(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
+[[gnu::always_inline]] inline size_t ScanTiny(const unsigned char *in, size_t n,
+                                              unsigned char *out, const PairMap &map)
 {
     uint32_t low, high;
     std::memcpy(&low, in, 4);
@@ -181,7 +182,31 @@ size_t ScanTiny(const unsigned char *in, size_t n, unsigned char *out, const Pai
     return n - lone;
 }
 
+// Any length, through a call.
+[[gnu::noinline]] size_t ScanSharedCalling(const unsigned char *in, size_t n,
+                                           unsigned char *out,
+                                           const SharedPairMap &shared)
+{
+    return shared.ReadWhole(
+        [&](const PairMap &map) { return ScanSse2(in, n, out, map); });
+}
+
 }  // namespace
+
+size_t ScanSharedSse2(const unsigned char *in, size_t n, unsigned char *out,
+                      const SharedPairMap &shared)
+{
+    if (n < 4 || n > kVector)
+        return ScanSharedCalling(in, n, out, shared);
+    // A rerun, which a rebuild seldom forces, goes through the call: a loop
+    // here would hold the scan's constants in registers, and spill others.
+    const SharedPairMap::View view = shared.Take();
+    const size_t done =
+        n <= 8 ? ScanTiny(in, n, out, *view.map) : ScanShort(in, n, out, *view.map);
+    if (__builtin_expect(shared.Unchanged(view), 1))
+        return done;
+    return ScanSharedCalling(in, n, out, shared);
+}
 
 size_t ScanSse2(const unsigned char *in, size_t n, unsigned char *out, const PairMap &map)
 {

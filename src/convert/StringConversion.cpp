@@ -10,15 +10,20 @@ using namespace dravon;
 
 namespace {
 
+// Apart, so that the conversion's way keeps no stack frame for it.
+[[gnu::noinline]] void CopyString(const char *inText, char *outText)
+{
+    std::memcpy(outText, inText,
+                StringLength(reinterpret_cast<const unsigned char *>(inText)) + 1);
+}
+
 void ConvertOrCopy(const char *inText, char *outText, Direction direction)
 {
-    if (IsGbSystem.load(std::memory_order_relaxed) == 1) {
+    if (IsGbSystem.load(std::memory_order_relaxed) == 1)
         ConvertChars(reinterpret_cast<const unsigned char *>(inText),
                      reinterpret_cast<unsigned char *>(outText), direction);
-    } else {
-        std::memcpy(outText, inText,
-                    StringLength(reinterpret_cast<const unsigned char *>(inText)) + 1);
-    }
+    else
+        CopyString(inText, outText);
 }
 
 }  // namespace

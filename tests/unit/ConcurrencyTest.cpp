@@ -184,7 +184,7 @@ TEST_F(ReloadTest, EveryConversionSeesTheOldTablesOrTheNew)
     std::vector<std::vector<ReloadSample>> samples(kThreads);
     for (size_t t = 0; t < kThreads; ++t) {
         std::mt19937 random(static_cast<unsigned>(100 + t));
-        for (size_t length : {1u, 2u, 8u, 16u, 17u, 64u, 333u, 1000u, 4095u}) {
+        for (size_t length : {1u, 2u, 4u, 5u, 8u, 16u, 17u, 64u, 333u, 1000u, 4095u}) {
             for (Direction direction : {Direction::GbToBig5, Direction::Big5ToGb}) {
                 ReloadSample s{direction, {}, {}};
                 while (s.text.size() + 1 < length) {

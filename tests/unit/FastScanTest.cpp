@@ -93,6 +93,20 @@ void CheckChars(std::vector<unsigned char> text, const CharTbl &table,
     ASSERT_EQ(out, want) << "length " << n;
 }
 
+// The same through the library's table of direction, which finds short
+// strings its own way.
+void CheckChars(std::vector<unsigned char> text, Direction direction)
+{
+    const size_t n = text.size();
+    text.push_back(0);
+    std::vector<unsigned char> want(n + 2, 0xEE), out(n + 2, 0xEE);
+    model::Span(text.data(), n, want.data(), TableOf(direction),
+                model::LayoutOf(direction));
+    want[n] = 0;
+    ConvertChars(text.data(), out.data(), direction);
+    ASSERT_EQ(out, want) << "length " << n;
+}
+
 TEST(FastScan, MatchesPlainScanOnRandomTables)
 {
     std::mt19937 random(20261222);
@@ -146,8 +160,10 @@ TEST_F(FastScanLibraryTables, MapFollowsTheTables)
         CheckSpan(RandomText(300, true, random), direction);
         RandomTable(table, random);
         WriteCharTbl(TableOf(direction), 0, table.entry, kCharTblEntries);
-        for (size_t n : Lengths())
+        for (size_t n : Lengths()) {
             CheckSpan(RandomText(n, true, random), direction);
+            CheckChars(RandomText(n, false, random), direction);
+        }
     }
 }
 

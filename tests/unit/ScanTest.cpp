@@ -95,6 +95,33 @@ TEST_P(ScanTest, MatchesTheModelAtEveryLengthAndAlignment)
     }
 }
 
+// Spans of up to 16 bytes converted where they stand, as the in-place
+// exports scan them, dense with pairs and with single bytes among them.
+TEST_P(ScanTest, ShortSpansInPlace)
+{
+    const ScanKind &kind = RunnableScans().kinds[GetParam()];
+    std::mt19937 random(16);
+    for (Direction direction : kDirections) {
+        WriteRandomTable(direction, random);
+        for (size_t n = 0; n <= 16; ++n) {
+            for (int round = 0; round < 50; ++round) {
+                std::vector<unsigned char> text(n);
+                for (auto &b : text)
+                    b = static_cast<unsigned char>(
+                        random() % 3 == 0 ? random() % 0xA0 : 0xA0 + random() % 0x60);
+                std::vector<unsigned char> want(n);
+                const size_t wantResult =
+                    model::Span(text.data(), n, want.data(), TableOf(direction),
+                                model::LayoutOf(direction));
+                const size_t result =
+                    kind.scan(text.data(), n, text.data(), PairMapOf(direction));
+                ASSERT_EQ(result, wantResult) << kind.name << " length " << n;
+                ASSERT_EQ(text, want) << kind.name << " length " << n;
+            }
+        }
+    }
+}
+
 // All pairs, starting at byte 0 or 1; with one single byte at each place
 // of the first blocks, which moves every later pair to the other parity;
 // and ending in a lone lead byte or a lead byte before a NUL.
