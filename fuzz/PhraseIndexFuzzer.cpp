@@ -18,7 +18,7 @@
 #include <cstring>
 
 #include "FuzzSupport.h"
-#include "converter/Checksum.h"
+#include "IndexSeal.h"
 #include "converter/PhraseIndex.h"
 #include "converter/PhraseMatcher.h"
 
@@ -31,30 +31,6 @@ uint32_t U32(const unsigned char *p)
 {
     return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) |
            static_cast<uint32_t>(p[3]) << 24;
-}
-
-void PutU64(unsigned char *p, uint64_t v)
-{
-    for (size_t k = 0; k < 8; ++k)
-        p[k] = static_cast<unsigned char>(v >> 8 * k);
-}
-
-// Each block's checksum of 4,096 bytes of the body, as far as the
-// directory and the body go, then the header's over its counts and the
-// directory.
-void Seal(Bytes &index)
-{
-    if (index.size() < 72)
-        return;
-    const size_t blocks = U32(index.data() + 68);
-    const size_t bodyAt = 72 + 8 * std::min<size_t>(blocks, index.size());
-    for (size_t k = 0; k < blocks && bodyAt + 4096 * k < index.size(); ++k)
-        PutU64(index.data() + 72 + 8 * k,
-               converter::Checksum(
-                   index.data() + bodyAt + 4096 * k,
-                   std::min<size_t>(4096, index.size() - bodyAt - 4096 * k)));
-    if (bodyAt <= index.size())
-        PutU64(index.data() + 16, converter::Checksum(index.data() + 24, bodyAt - 24));
 }
 
 // The characters of an accepted index's doubtful characters and words,
@@ -98,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Bytes index(data + 5, data + 5 + n);
     const Bytes rest(data + 5 + n, data + size);
     if (seal)
-        Seal(index);
+        model::SealPhraseIndex(index);
 
     converter::PhraseIndex read;
     std::string reason;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "IndexSeal.h"
 #include "Support.h"
 #include "converter/Checksum.h"
 #include "converter/PhraseIndex.h"
@@ -127,23 +128,10 @@ void PutU32(Bytes &b, size_t at, uint32_t v)
         b[at + k] = static_cast<unsigned char>(v >> 8 * k);
 }
 
-void PutU64(Bytes &b, size_t at, uint64_t v)
-{
-    for (size_t k = 0; k < 8; ++k)
-        b[at + k] = static_cast<unsigned char>(v >> 8 * k);
-}
-
-// An index with its checksums made to fit its bytes again: each block's
-// of 4,096 bytes from the body, and the header's over its counts and
-// that directory.
+// An index with its checksums made to fit its bytes again.
 Bytes Sealed(Bytes b)
 {
-    const size_t blocks = U32(b, 68), bodyAt = 72 + 8 * blocks;
-    for (size_t k = 0; k < blocks && bodyAt + 4096 * k < b.size(); ++k)
-        PutU64(b, 72 + 8 * k,
-               converter::Checksum(b.data() + bodyAt + 4096 * k,
-                                   std::min<size_t>(4096, b.size() - bodyAt - 4096 * k)));
-    PutU64(b, 16, converter::Checksum(b.data() + 24, bodyAt - 24));
+    model::SealPhraseIndex(b);
     return b;
 }
 
