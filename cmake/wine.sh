@@ -33,6 +33,13 @@ case $action in
       { echo "$0: Wine does not start in $WINEPREFIX" >&2; exit 1; }
     ;;
   run)
+    # With the address space laid out at random, now and then something
+    # lands where Wine maps its shared user data and the program does not
+    # start ("Application could not be started"); laid out the same each
+    # time, it always does.  setarch may be refused inside a container.
+    if setarch -R true 2>/dev/null; then
+      exec setarch -R wine "$@"
+    fi
     exec wine "$@"
     ;;
   stop)
