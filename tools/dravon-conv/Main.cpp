@@ -132,6 +132,7 @@ int Main(int argc, char **argv)
     case Action::Convert: break;
     }
     const int status = Convert(options);
+    EndRun();
     HideProgress();
     return status;
 }

@@ -516,6 +516,10 @@ void FinishRun()
             PrintPhrases();
         }
     }
+}
+
+void EndRun()
+{
     dravon_close(&gRun->converter);
 }
 

@@ -28,6 +28,9 @@ bool ConvertInput(int fd, const char *file, bool inPlace, Output &output);
 
 // After a successful run: the figures of --report.
 void FinishRun();
+// After any run: the converter closed and its threads ended, so that
+// none is left running as the process exits.
+void EndRun();
 
 // An input converted on a batch thread, kept until the main thread
 // delivers it in its turn: its output, its lines on standard error in
