@@ -36,7 +36,32 @@ std::string Records(size_t n)
     return n == 0 ? "no records" : Grouped(n) + (n == 1 ? " record" : " records");
 }
 
+// The file at path opened, unless it is larger than any data file.
+std::unique_ptr<DataFile> OpenWithin(const std::string &path, DataError &error)
+{
+    std::unique_ptr<DataFile> file = OpenDataFile(path, error);
+    if (file != nullptr && file->Size() > kLargestDataFile) {
+        Fail(error, DRAVON_ERROR_DATA_DAMAGED, path, "larger than any data file");
+        return nullptr;
+    }
+    return file;
+}
+
 }  // namespace
+
+bool DataFile::ReadAt(uint64_t offset, unsigned char *to, size_t n, size_t &got,
+                      std::string &reason) const
+{
+    for (got = 0; got < n;) {
+        const ptrdiff_t r = ReadSome(offset + got, to + got, n - got, reason);
+        if (r < 0)
+            return false;
+        if (r == 0)
+            break;
+        got += static_cast<size_t>(r);
+    }
+    return true;
+}
 
 bool Fail(DataError &error, int32_t code, const std::string &path, std::string reason)
 {
@@ -47,11 +72,9 @@ bool Fail(DataError &error, int32_t code, const std::string &path, std::string r
 bool ReadDataFile(const std::string &path, std::vector<unsigned char> &bytes,
                   DataError &error)
 {
-    const std::unique_ptr<DataFile> file = OpenDataFile(path, error);
+    const std::unique_ptr<DataFile> file = OpenWithin(path, error);
     if (file == nullptr)
         return false;
-    if (file->Size() > kLargestDataFile)
-        return Fail(error, DRAVON_ERROR_DATA_DAMAGED, path, "larger than any data file");
     bytes.resize(static_cast<size_t>(file->Size()));
     size_t got = 0;
     std::string reason;
@@ -112,11 +135,9 @@ bool LoadPhrases(const Conversion &conversion, std::unique_ptr<PhraseIndex> &phr
                  Doubtful &doubtful, DataError &error)
 {
     const std::string index = conversion.PathOf(conversion.phraseFile);
-    std::unique_ptr<DataFile> file = OpenDataFile(index, error);
+    std::unique_ptr<DataFile> file = OpenWithin(index, error);
     if (file == nullptr)
         return error.code == DRAVON_ERROR_DATA_MISSING;
-    if (file->Size() > kLargestDataFile)
-        return Fail(error, DRAVON_ERROR_DATA_DAMAGED, index, "larger than any data file");
     phrases = std::make_unique<PhraseIndex>();
     std::string reason;
     if (!phrases->Open(std::move(file), reason))

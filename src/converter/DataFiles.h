@@ -35,14 +35,23 @@ constexpr size_t kLargestDataFile = size_t{1} << 26;
 // calls (ReadDataFile_*.cpp).
 class DataFile {
   public:
+    explicit DataFile(uint64_t size) : size_(size) {}
     virtual ~DataFile() = default;
     // Its size when it was opened.
-    virtual uint64_t Size() const = 0;
+    uint64_t Size() const { return size_; }
     // Reads up to n bytes from offset into to; got is how many there were
     // (fewer at the file's end).  False, with reason in words, when
     // reading fails.
-    virtual bool ReadAt(uint64_t offset, unsigned char *to, size_t n, size_t &got,
-                        std::string &reason) const = 0;
+    bool ReadAt(uint64_t offset, unsigned char *to, size_t n, size_t &got,
+                std::string &reason) const;
+
+  private:
+    // What one read of at most n bytes at offset gives: how many it read,
+    // 0 at the file's end, -1 with reason when it fails.
+    virtual ptrdiff_t ReadSome(uint64_t offset, unsigned char *to, size_t n,
+                               std::string &reason) const = 0;
+
+    uint64_t size_;
 };
 
 // Opens the regular file at path.  What is no regular file (a FIFO, a

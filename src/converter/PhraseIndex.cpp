@@ -38,20 +38,23 @@ uint64_t U64At(const unsigned char *p)
 // An index's bytes in memory, read as a file is.
 class Bytes final : public DataFile {
   public:
-    explicit Bytes(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
-    uint64_t Size() const override { return bytes_.size(); }
-    bool ReadAt(uint64_t offset, unsigned char *to, size_t n, size_t &got,
-                std::string &) const override
+    explicit Bytes(std::vector<unsigned char> bytes)
+        : DataFile(bytes.size()), bytes_(std::move(bytes))
     {
-        got = offset < bytes_.size()
-                  ? std::min(n, bytes_.size() - static_cast<size_t>(offset))
-                  : 0;
-        if (got > 0)
-            std::memcpy(to, bytes_.data() + offset, got);
-        return true;
     }
 
   private:
+    ptrdiff_t ReadSome(uint64_t offset, unsigned char *to, size_t n,
+                       std::string &) const override
+    {
+        const size_t got = offset < bytes_.size()
+                               ? std::min(n, bytes_.size() - static_cast<size_t>(offset))
+                               : 0;
+        if (got > 0)
+            std::memcpy(to, bytes_.data() + offset, got);
+        return static_cast<ptrdiff_t>(got);
+    }
+
     std::vector<unsigned char> bytes_;
 };
 

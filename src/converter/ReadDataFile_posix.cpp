@@ -17,32 +17,24 @@ namespace {
 
 class PosixFile final : public DataFile {
   public:
-    explicit PosixFile(int fd) : fd_(fd) {}
+    PosixFile(int fd, uint64_t size) : DataFile(size), fd_(fd) {}
     ~PosixFile() override { close(fd_); }
-    uint64_t Size() const override { return size_; }
-    bool ReadAt(uint64_t offset, unsigned char *to, size_t n, size_t &got,
-                std::string &reason) const override
-    {
-        got = 0;
-        while (got < n) {
-            const ssize_t r =
-                pread(fd_, to + got, n - got, static_cast<off_t>(offset + got));
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r < 0) {
-                reason = std::strerror(errno);
-                return false;
-            }
-            if (r == 0)
-                break;
-            got += static_cast<size_t>(r);
-        }
-        return true;
-    }
-
-    uint64_t size_ = 0;
 
   private:
+    ptrdiff_t ReadSome(uint64_t offset, unsigned char *to, size_t n,
+                       std::string &reason) const override
+    {
+        for (;;) {
+            const ssize_t r = pread(fd_, to, n, static_cast<off_t>(offset));
+            if (r >= 0)
+                return r;
+            if (errno != EINTR) {
+                reason = std::strerror(errno);
+                return -1;
+            }
+        }
+    }
+
     int fd_;
 };
 
@@ -62,18 +54,16 @@ std::unique_ptr<DataFile> OpenDataFile(const std::string &path, DataError &error
                  path, std::strerror(number));
         return nullptr;
     }
-    auto file = std::make_unique<PosixFile>(fd);
     struct stat st;
-    if (fstat(fd, &st) != 0) {
-        Fail(error, DRAVON_ERROR_DATA_READ, path, std::strerror(errno));
+    const char *const wrong = fstat(fd, &st) != 0   ? std::strerror(errno)
+                              : !S_ISREG(st.st_mode) ? "not a regular file"
+                                                     : nullptr;
+    if (wrong != nullptr) {
+        Fail(error, DRAVON_ERROR_DATA_READ, path, wrong);
+        close(fd);
         return nullptr;
     }
-    if (!S_ISREG(st.st_mode)) {
-        Fail(error, DRAVON_ERROR_DATA_READ, path, "not a regular file");
-        return nullptr;
-    }
-    file->size_ = static_cast<uint64_t>(st.st_size);
-    return file;
+    return std::make_unique<PosixFile>(fd, static_cast<uint64_t>(st.st_size));
 }
 
 }  // namespace dravon::converter

@@ -43,39 +43,27 @@ bool Failed(DataError &error, const std::string &path, DWORD code)
 
 class Win32File final : public DataFile {
   public:
-    explicit Win32File(HANDLE handle) : handle_(handle) {}
+    Win32File(HANDLE handle, uint64_t size) : DataFile(size), handle_(handle) {}
     ~Win32File() override { CloseHandle(handle_); }
-    uint64_t Size() const override { return size_; }
-    bool ReadAt(uint64_t offset, unsigned char *to, size_t n, size_t &got,
-                std::string &reason) const override
-    {
-        got = 0;
-        while (got < n) {
-            const uint64_t at = offset + got;
-            OVERLAPPED where{};
-            where.Offset = static_cast<DWORD>(at);
-            where.OffsetHigh = static_cast<DWORD>(at >> 32);
-            const size_t left = n - got;
-            DWORD r = 0;
-            if (!ReadFile(handle_, to + got,
-                          static_cast<DWORD>(left < 0x40000000 ? left : 0x40000000), &r,
-                          &where)) {
-                const DWORD code = GetLastError();
-                if (code == ERROR_HANDLE_EOF)
-                    break;
-                reason = std::strerror(ErrnoOf(code));
-                return false;
-            }
-            if (r == 0)
-                break;
-            got += r;
-        }
-        return true;
-    }
-
-    uint64_t size_ = 0;
 
   private:
+    ptrdiff_t ReadSome(uint64_t offset, unsigned char *to, size_t n,
+                       std::string &reason) const override
+    {
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(offset);
+        where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD r = 0;
+        if (ReadFile(handle_, to, static_cast<DWORD>(n < 0x40000000 ? n : 0x40000000), &r,
+                     &where))
+            return r;
+        const DWORD code = GetLastError();
+        if (code == ERROR_HANDLE_EOF)
+            return 0;
+        reason = std::strerror(ErrnoOf(code));
+        return -1;
+    }
+
     HANDLE handle_;
 };
 
@@ -93,22 +81,18 @@ std::unique_ptr<DataFile> OpenDataFile(const std::string &path, DataError &error
         Failed(error, path, GetLastError());
         return nullptr;
     }
-    auto file = std::make_unique<Win32File>(handle);
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-        Fail(error, DRAVON_ERROR_DATA_READ, path, "not a regular file");
-        return nullptr;
-    }
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle, &info)) {
-        Failed(error, path, GetLastError());
-        return nullptr;
-    }
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (GetFileType(handle) != FILE_TYPE_DISK)
         Fail(error, DRAVON_ERROR_DATA_READ, path, "not a regular file");
-        return nullptr;
-    }
-    file->size_ = uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow;
-    return file;
+    else if (!GetFileInformationByHandle(handle, &info))
+        Failed(error, path, GetLastError());
+    else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        Fail(error, DRAVON_ERROR_DATA_READ, path, "not a regular file");
+    else
+        return std::make_unique<Win32File>(
+            handle, uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow);
+    CloseHandle(handle);
+    return nullptr;
 }
 
 }  // namespace dravon::converter
